@@ -1,0 +1,339 @@
+// Colours, fonts, canvases and the graphic classes of the class library:
+// TGraphic (abstract), TBitmap (device-independent image in memory), TIcon,
+// TMetafile, and TPicture with the process-wide picture registry that maps a
+// file extension to a graphic class. A TPicture owns its graphic; a TBitmap
+// owns (or shares copy-on-write) its pixel block and owns its palette handle.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "vcl/Classes.h"
+#include "vcl/SysUtils.h"
+#include "win32/Win32.h"
+
+namespace vcl {
+
+// Colour value: red in bits 0-7, green 8-15, blue 16-23. Values with the top
+// bit set (0x80000000 | index) name system colours.
+using TColor = std::int32_t;
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clMaroon = 0x000080;
+inline constexpr TColor clGreen = 0x008000;
+inline constexpr TColor clNavy = 0x800000;
+inline constexpr TColor clPurple = 0x800080;
+inline constexpr TColor clGray = 0x808080;
+inline constexpr TColor clSilver = 0xC0C0C0;
+inline constexpr TColor clRed = 0x0000FF;
+inline constexpr TColor clLime = 0x00FF00;
+inline constexpr TColor clBlue = 0xFF0000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clNone = 0x1FFFFFFF;
+inline constexpr TColor clBtnFace = static_cast<TColor>(0x8000000F);
+inline constexpr TColor clWindow = static_cast<TColor>(0x80000005);
+inline constexpr TColor clWindowText = static_cast<TColor>(0x80000008);
+inline constexpr TColor clHighlight = static_cast<TColor>(0x8000000D);
+inline constexpr TColor clHighlightText = static_cast<TColor>(0x8000000E);
+inline constexpr TColor clBtnShadow = static_cast<TColor>(0x80000010);
+inline constexpr TColor clBtnText = static_cast<TColor>(0x80000012);
+// A system colour resolved to its RGB value (GetSysColor on Windows, the
+// classic Windows scheme elsewhere); plain colours pass unchanged.
+TColor ColorToRGB(TColor color);
+
+inline constexpr std::uint8_t DEFAULT_CHARSET_VALUE = 1;
+inline constexpr std::uint8_t SHIFTJIS_CHARSET_VALUE = 128;
+
+enum TFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+using TFontStyles = std::uint8_t;  // a set of TFontStyle bits
+
+// Font attributes; Height < 0 is the character height in pixels, as in a
+// LOGFONT. Assign copies every attribute and fires OnChange.
+class TFont : public TObject {
+ public:
+  TFont();  // the platform's default attributes
+  void Assign(const TFont& source);
+  bool SameAs(const TFont& other) const;
+
+  const String& Name() const { return name_; }
+  void SetName(const String& name);
+  int Height() const { return height_; }
+  void SetHeight(int height);
+  std::uint8_t Charset() const { return charset_; }
+  void SetCharset(std::uint8_t charset);
+  TColor Color() const { return color_; }
+  void SetColor(TColor color);
+  TFontStyles Style() const { return style_; }
+  void SetStyle(TFontStyles style);
+
+  TNotifyEvent OnChange;
+
+ private:
+  void Changed();
+  String name_;
+  int height_;
+  std::uint8_t charset_;
+  TColor color_;
+  TFontStyles style_ = 0;
+};
+
+struct TRect {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  int Width() const { return Right - Left; }
+  int Height() const { return Bottom - Top; }
+  bool operator==(const TRect&) const = default;
+};
+
+enum TProgressStage : std::uint8_t { psStarting = 0, psRunning = 1, psEnding = 2 };
+using TProgressEvent =
+    std::function<void(TObject* sender, TProgressStage stage, std::uint8_t percentDone,
+                       bool redrawNow, const TRect& r, const String& msg)>;
+
+class TGraphic;
+class TBitmap;
+
+// Class values of the graphic family: the registry stores one per extension,
+// creates instances through it and answers "is this class or a subclass".
+struct TGraphicClassInfo {
+  const char* Name;
+  const TGraphicClassInfo* Parent;  // nullptr for TGraphic itself
+  TGraphic* (*Create)();            // nullptr for abstract classes
+  bool InheritsFrom(const TGraphicClassInfo* other) const;
+};
+using TGraphicClass = const TGraphicClassInfo*;
+
+#define VCL_GRAPHIC_CLASS(Self, Base)                                             \
+ public:                                                                          \
+  static ::vcl::TGraphicClass StaticClass() {                                     \
+    static const ::vcl::TGraphicClassInfo info{                                   \
+        #Self, Base::StaticClass(), []() -> ::vcl::TGraphic* { return new Self; }}; \
+    return &info;                                                                 \
+  }                                                                               \
+  ::vcl::TGraphicClass ClassType() const override { return StaticClass(); }
+
+// Drawing surface. A canvas on a device context draws through GDI; a bitmap's
+// canvas reads and writes the bitmap's pixels in memory.
+class TCanvas : public TObject {
+ public:
+  explicit TCanvas(HDC dc = nullptr) : dc_(dc) {}
+  HDC Handle() const { return dc_; }
+  void SetHandle(HDC dc) { dc_ = dc; }
+  // Raster operation used when graphics draw on this canvas.
+  DWORD CopyMode() const { return copyMode_; }
+  void SetCopyMode(DWORD mode) { copyMode_ = mode; }
+  TFont& Font() { return font_; }
+
+  // Colour value of one pixel, as GDI GetPixel; writing as SetPixel.
+  virtual TColor Pixel(int x, int y);
+  virtual void SetPixel(int x, int y, TColor color);
+
+  void StretchDraw(const TRect& rect, TGraphic& graphic);
+  void Draw(int x, int y, TGraphic& graphic);
+
+ private:
+  HDC dc_;
+  DWORD copyMode_ = SRCCOPY;
+  TFont font_;
+};
+
+class TGraphic : public TObject {
+ public:
+  static TGraphicClass StaticClass();
+  virtual TGraphicClass ClassType() const;
+  bool InheritsFrom(TGraphicClass cls) const { return ClassType()->InheritsFrom(cls); }
+
+  bool Empty() { return GetEmpty(); }
+  int Width() { return GetWidth(); }
+  int Height() { return GetHeight(); }
+
+  virtual void Draw(TCanvas& canvas, const TRect& rect) = 0;
+  virtual bool GetEmpty() = 0;
+  virtual int GetHeight() = 0;
+  virtual HPALETTE GetPalette() { return nullptr; }
+  virtual void SetPalette(HPALETTE) {}
+  virtual int GetWidth() = 0;
+  virtual void SetHeight(int height) = 0;
+  virtual void SetWidth(int width) = 0;
+  // By file: opens a TFileStream and reads / writes through the stream forms.
+  virtual void LoadFromFile(const String& fileName);
+  virtual void SaveToFile(const String& fileName);
+  virtual void LoadFromStream(TStream& stream) = 0;
+  virtual void SaveToStream(TStream& stream) = 0;
+  virtual void LoadFromClipboardFormat(std::uint16_t format, HANDLE data, HPALETTE palette);
+  virtual void SaveToClipboardFormat(std::uint16_t& format, HANDLE& data, HPALETTE& palette);
+  // Copies source's image; the base raises EConvertError for unknown kinds.
+  virtual void Assign(TGraphic* source);
+
+  TNotifyEvent OnChange;
+  TProgressEvent OnProgress;
+
+ protected:
+  virtual void Changed();
+  void Progress(TObject* sender, TProgressStage stage, std::uint8_t percentDone, bool redrawNow,
+                const TRect& r, const String& msg);
+};
+
+enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };
+
+// The pixels of a bitmap: rows stored top-down, each padded to 4 bytes, with
+// a colour table for 1, 4 and 8 bits and channel masks for 16 and 32 bits.
+struct TDibImage {
+  int Width = 0;
+  int Height = 0;
+  int BitCount = 24;
+  std::uint32_t RedMask = 0, GreenMask = 0, BlueMask = 0;  // 16 and 32 bits only
+  std::vector<RGBQUAD> ColorTable;
+  std::size_t Stride = 0;
+  std::vector<std::uint8_t> Bits;
+};
+
+class TBitmap : public TGraphic {
+  VCL_GRAPHIC_CLASS(TBitmap, TGraphic)
+ public:
+  TBitmap();
+  ~TBitmap() override;
+
+  void Draw(TCanvas& canvas, const TRect& rect) override;  // StretchDIBits
+  bool GetEmpty() override;                                // 0 x 0
+  int GetHeight() override;
+  int GetWidth() override;
+  void SetHeight(int height) override;
+  void SetWidth(int width) override;
+  void SetSize(int width, int height);
+  // The palette built from the colour table (owned by the bitmap), or null.
+  HPALETTE GetPalette() override;
+  // Takes ownership; the colour table becomes the palette's entries.
+  void SetPalette(HPALETTE palette) override;
+
+  // Windows bitmap files: every common variant on reading (raises
+  // EInvalidGraphic for anything malformed), the standard layout on writing.
+  void LoadFromStream(TStream& stream) override;
+  void SaveToStream(TStream& stream) override;
+  // TBitmap shares the source bitmap's image (copy on write); nullptr empties.
+  void Assign(TGraphic* source) override;
+
+  TPixelFormat PixelFormat() const;
+  // Converts the image, every pixel keeping its colour (nearest table entry
+  // when converting to a palette format).
+  void SetPixelFormat(TPixelFormat format);
+  int BitCount() const;
+  const TDibImage& Image() const { return *image_; }
+  // Row y, counted from the top; the pointer stays valid until the image is
+  // resized, converted or reloaded.
+  std::uint8_t* ScanLine(int y);
+  const std::uint8_t* ScanLine(int y) const;
+  const std::vector<RGBQUAD>& ColorTable() const { return image_->ColorTable; }
+  void SetColorTable(const std::vector<RGBQUAD>& table);
+
+  // Colour value of a pixel (red in bits 0-7); on a palette image the colour
+  // of the stored index. Writing stores 24/32-bit values exactly and the
+  // nearest colour-table entry on a palette image.
+  TColor Pixel(int x, int y) const;
+  void SetPixel(int x, int y, TColor color);
+  TCanvas& Canvas();
+
+ private:
+  TDibImage& Writable();
+  void ImageChanged();
+  std::shared_ptr<TDibImage> image_;
+  std::unique_ptr<TCanvas> canvas_;
+  HPALETTE palette_ = nullptr;
+};
+
+// Icons and metafiles load and check their files, and count as images that
+// are not bitmaps (a picture asked for its bitmap replaces them).
+class TIcon : public TGraphic {
+  VCL_GRAPHIC_CLASS(TIcon, TGraphic)
+ public:
+  void Draw(TCanvas& canvas, const TRect& rect) override;
+  bool GetEmpty() override { return data_.empty(); }
+  int GetHeight() override { return height_; }
+  int GetWidth() override { return width_; }
+  void SetHeight(int) override {}
+  void SetWidth(int) override {}
+  void LoadFromStream(TStream& stream) override;  // EInvalidGraphic on a bad header
+  void SaveToStream(TStream& stream) override;    // writes the file as loaded
+  void Assign(TGraphic* source) override;
+
+ private:
+  std::vector<std::uint8_t> data_;
+  int width_ = 0, height_ = 0;
+};
+
+class TMetafile : public TGraphic {
+  VCL_GRAPHIC_CLASS(TMetafile, TGraphic)
+ public:
+  void Draw(TCanvas& canvas, const TRect& rect) override;
+  bool GetEmpty() override { return data_.empty(); }
+  int GetHeight() override { return height_; }
+  int GetWidth() override { return width_; }
+  void SetHeight(int height) override { height_ = height; }
+  void SetWidth(int width) override { width_ = width; }
+  void LoadFromStream(TStream& stream) override;  // placeable WMF or EMF; EInvalidGraphic otherwise
+  void SaveToStream(TStream& stream) override;
+  void Assign(TGraphic* source) override;
+  bool Enhanced() const { return enhanced_; }
+
+ private:
+  std::vector<std::uint8_t> data_;
+  int width_ = 0, height_ = 0;
+  bool enhanced_ = false;
+};
+
+struct TFileFormat {
+  String Extension;  // without the dot, as registered
+  String Description;
+  TGraphicClass GraphicClass;
+};
+
+class TPicture : public TObject {
+ public:
+  TPicture();
+  ~TPicture() override;
+  TPicture(const TPicture&) = delete;
+  TPicture& operator=(const TPicture&) = delete;
+
+  TGraphic* Graphic() const { return graphic_.get(); }
+  // Stores a copy of graphic (a new instance of its class, assigned).
+  void SetGraphic(TGraphic* graphic);
+  // Takes the graphic over.
+  void TakeGraphic(std::unique_ptr<TGraphic> graphic);
+  // The content as a bitmap; content of another kind is replaced by a new
+  // empty bitmap, a bitmap (or subclass) is used directly.
+  TBitmap* Bitmap();
+  int Width() const;
+  int Height() const;
+
+  // Chooses the class by extension through the registry; an empty or
+  // unregistered extension raises EInvalidGraphic (msg::kUnknownExtension).
+  // On failure the previous content stays.
+  void LoadFromFile(const String& fileName);
+  // An empty picture writes nothing.
+  void SaveToFile(const String& fileName);
+
+  TNotifyEvent OnChange;
+  TProgressEvent OnProgress;
+
+  // The picture registry. Extensions compare without regard to ASCII case;
+  // the latest registration of an extension wins.
+  static void RegisterFileFormat(const String& extension, const String& description,
+                                 TGraphicClass graphicClass);
+  // Removes every registration naming graphicClass.
+  static void UnregisterGraphicClass(TGraphicClass graphicClass);
+
+ private:
+  void Changed();
+  std::unique_ptr<TGraphic> graphic_;
+};
+
+// Registered formats in registry order (built-in first), for the dialog and tests.
+std::vector<TFileFormat> RegisteredFileFormats();
+// The class registered for an extension (without the dot), or nullptr.
+TGraphicClass GraphicClassForExtension(const String& extension);
+// Open-dialog filter of every format whose class inherits graphicClass: an
+// "all" entry first, then one entry per format ("desc (*.ext)|*.ext|...").
+String GraphicFilter(TGraphicClass graphicClass);
+
+}  // namespace vcl
