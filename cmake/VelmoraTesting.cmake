@@ -1,0 +1,129 @@
+# Test helpers shared by every area of the tree.
+#
+#   velmora_add_gtest(<name> SOURCES <files...> [LIBRARIES <libs...>] [NEEDS_DISPLAY]
+#                     [WORKING_DIRECTORY <dir>])
+#     A GoogleTest executable linked to GTest::gtest_main and <libs>. Each test case becomes one
+#     ctest test named "<name>.<Suite>.<Case>" with the label <name>, so `ctest -L <name>` runs
+#     one executable and ctest's label summary groups the results per executable. The cases are
+#     listed when ctest starts (PRE_TEST), so building never runs a test program; in the win32
+#     build listing and running go through Wine (cmake/wine-run.sh).
+#     NEEDS_DISPLAY: the test shows windows. Label "display". Under Wine the display is the one
+#     named by the environment variable VELMORA_TEST_DISPLAY at test time (wine-run.sh exports
+#     it as DISPLAY for every Wine process, so all processes of the prefix share one X server).
+#     Skip such tests with `ctest -LE display`.
+#
+#   velmora_add_test_plugin(<name> SOURCES <c files...> [DEFINES <defs...>])
+#     A Susie test plug-in "<name>.spi" in ${CMAKE_BINARY_DIR}/tests/plugins. On Windows a DLL
+#     whose __stdcall exports keep their plain names (-Wl,--kill-at); on Linux a shared module
+#     linked to velmora_win32_local, so it shares the LocalAlloc handle table with the host.
+#     Every gtest executable depends on all test plug-ins, so they are built before it.
+#
+#   velmora_add_fuzzer(<name> SOURCES <files...> [LIBRARIES <libs...>])
+#     A libFuzzer target in ${CMAKE_BINARY_DIR}/fuzzers (VELMORA_FUZZ builds only; otherwise
+#     nothing). The target velmora_fuzzers builds them all.
+#
+# Test sources get two compile definitions to find the plug-ins:
+#   VELMORA_TEST_PLUGIN_DIR     the plug-in folder as a string literal, without a trailing
+#                               separator, in the form the program under test understands
+#   VELMORA_TEST_DIR_SEPARATOR  "\\" on Windows, "/" on Linux
+# so a test writes VELMORA_TEST_PLUGIN_DIR VELMORA_TEST_DIR_SEPARATOR "probe.spi".
+# Under Wine a Unix path is no Windows path: Wine's drive Z: is the Unix root, so the win32 build
+# passes "Z:\\work\\...\\tests\\plugins" (the build folder's path with / turned into \ behind Z:).
+include_guard(GLOBAL)
+include(GoogleTest)
+
+# --- GoogleTest ----------------------------------------------------------------------------
+if(CMAKE_CROSSCOMPILING)
+  # Built from the Debian sources with the cross compiler, before our warning flags are set.
+  set(VELMORA_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources")
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${VELMORA_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/_deps/googletest
+                   EXCLUDE_FROM_ALL SYSTEM)
+  foreach(lib IN ITEMS gtest gtest_main gmock gmock_main)
+    if(NOT TARGET GTest::${lib})
+      add_library(GTest::${lib} ALIAS ${lib})
+    endif()
+  endforeach()
+else()
+  find_package(GTest REQUIRED)
+endif()
+
+# --- Paths the tests use --------------------------------------------------------------------
+set(VELMORA_TEST_PLUGIN_OUTPUT_DIR ${CMAKE_BINARY_DIR}/tests/plugins)
+if(WIN32)
+  # "Z:" + the path with each "/" turned into "\\" (an escaped backslash in a C literal).
+  string(REPLACE "/" "\\\\" _velmora_plugin_dir_win "${VELMORA_TEST_PLUGIN_OUTPUT_DIR}")
+  set(VELMORA_TEST_PLUGIN_DIR_LITERAL "Z:${_velmora_plugin_dir_win}")
+  set(VELMORA_TEST_DIR_SEPARATOR_LITERAL "\\\\")
+else()
+  set(VELMORA_TEST_PLUGIN_DIR_LITERAL "${VELMORA_TEST_PLUGIN_OUTPUT_DIR}")
+  set(VELMORA_TEST_DIR_SEPARATOR_LITERAL "/")
+endif()
+
+if(NOT TARGET velmora_test_plugins)
+  add_custom_target(velmora_test_plugins)
+endif()
+if(NOT TARGET velmora_fuzzers)
+  add_custom_target(velmora_fuzzers)
+endif()
+
+function(velmora_add_gtest name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NEEDS_DISPLAY" "WORKING_DIRECTORY" "SOURCES;LIBRARIES")
+  if(NOT arg_SOURCES)
+    message(FATAL_ERROR "velmora_add_gtest(${name}): SOURCES is required")
+  endif()
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    "VELMORA_TEST_PLUGIN_DIR=\"${VELMORA_TEST_PLUGIN_DIR_LITERAL}\""
+    "VELMORA_TEST_DIR_SEPARATOR=\"${VELMORA_TEST_DIR_SEPARATOR_LITERAL}\"")
+  add_dependencies(${name} velmora_test_plugins)
+
+  set(working_directory ${CMAKE_CURRENT_BINARY_DIR})
+  if(arg_WORKING_DIRECTORY)
+    set(working_directory ${arg_WORKING_DIRECTORY})
+  endif()
+  set(labels ${name})
+  if(arg_NEEDS_DISPLAY)
+    list(APPEND labels display)
+  endif()
+  gtest_discover_tests(${name}
+    TEST_PREFIX "${name}."
+    WORKING_DIRECTORY ${working_directory}
+    DISCOVERY_TIMEOUT 120
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${labels}")
+endfunction()
+
+function(velmora_add_test_plugin name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEFINES")
+  if(NOT arg_SOURCES)
+    message(FATAL_ERROR "velmora_add_test_plugin(${name}): SOURCES is required")
+  endif()
+  add_library(${name} MODULE ${arg_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    SUFFIX ".spi"
+    LIBRARY_OUTPUT_DIRECTORY ${VELMORA_TEST_PLUGIN_OUTPUT_DIR}
+    RUNTIME_OUTPUT_DIRECTORY ${VELMORA_TEST_PLUGIN_OUTPUT_DIR})
+  target_compile_definitions(${name} PRIVATE ${arg_DEFINES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  if(WIN32)
+    target_link_options(${name} PRIVATE -Wl,--kill-at -static-libgcc)
+  else()
+    target_link_libraries(${name} PRIVATE velmora_win32_local)
+  endif()
+  add_dependencies(velmora_test_plugins ${name})
+endfunction()
+
+function(velmora_add_fuzzer name)
+  if(NOT VELMORA_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
+  add_dependencies(velmora_fuzzers ${name})
+endfunction()

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Makes sure the private Wine prefix exists: created once (wineboot takes ~15 s), with the
+# Japanese UI fonts mapped to the IPA Gothic fonts. Safe to call from many processes at once:
+# the first one builds the prefix under a lock, the others wait for it.
+#   env: VELMORA_WINEPREFIX (default: <repo>/build/wineprefix)
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+prefix=$(realpath -m "${VELMORA_WINEPREFIX:-$here/../build/wineprefix}")
+ready="$prefix/.velmora-ready"
+[ -f "$ready" ] && exit 0
+
+export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all
+# No Mono/Gecko download prompts; the tests need neither.
+export WINEDLLOVERRIDES="mscoree=;mshtml="
+# Wine converts command-line text with the locale's charset; the font names are UTF-8.
+export LC_ALL=C.UTF-8
+unset DISPLAY
+
+mkdir -p "$(dirname "$prefix")"
+exec 9>"$prefix.lock"
+flock 9
+[ -f "$ready" ] && exit 0
+
+echo "wine-prefix: creating $prefix" >&2
+wineboot -i >/dev/null 2>&1
+wineserver -w
+replacements='HKCU\Software\Wine\Fonts\Replacements'
+wine reg add "$replacements" /v 'ＭＳ Ｐゴシック' /t REG_SZ /d IPAPGothic /f >/dev/null
+wine reg add "$replacements" /v 'ＭＳ ゴシック' /t REG_SZ /d IPAGothic /f >/dev/null
+wineserver -w
+touch "$ready"

@@ -1,0 +1,17 @@
+/* The one header through which the code reaches the Win32 API.
+ * On Windows it is the real API (ANSI and wide forms are called by their explicit names, so
+ * UNICODE stays undefined); elsewhere it is the stand-in layer of win32/linux, which has the
+ * same names, types and semantics for the part of the API that this program uses.
+ * Usable from C (test plug-ins) and C++. */
+#pragma once
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <commdlg.h>
+#include <shellapi.h>
+#include <windows.h>
+#else
+#include "win32/linux/Win32Linux.h"
+#endif
