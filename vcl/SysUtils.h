@@ -64,6 +64,10 @@ inline constexpr const char* kWriteError = "ストリームの書き込みエラ
 inline constexpr const char* kUnknownExtension = "拡張子 .%s の画像形式は処理できません";
 inline constexpr const char* kDivByZero = "ゼロによる除算";
 inline constexpr const char* kListIndexError = "リストのインデックスが範囲を超えています (%d)";
+inline constexpr const char* kInvalidFormat = "書式 '%s' が無効か、引数と合っていません";
+inline constexpr const char* kInvalidRegType = "'%s' のデータ型が無効です";
+inline constexpr const char* kOutOfMemory = "メモリが足りません";
+inline constexpr const char* kStreamSetSize = "ストリームのサイズを変更できません";
 }  // namespace msg
 
 // Format("%s: %d", {"a", 3}). Supports %s, %d and %%; an argument of the
@@ -102,8 +106,10 @@ bool SameText(const String& a, const String& b);
 // File names. Separators are '\', '/' and ':' on every target.
 String ExtractFilePath(const String& fileName);  // up to and including the last separator
 String ExtractFileName(const String& fileName);  // after the last separator
-String ExtractFileExt(const String& fileName);   // from the last '.', dot included; "" if a separator follows it
-String IncludeTrailingPathDelimiter(const String& path);  // adds PathDelim unless empty or already ends in one
+// From the last '.', dot included; "" if a separator follows it.
+String ExtractFileExt(const String& fileName);
+// Adds PathDelim unless the path is empty or already ends in '\' or '/'.
+String IncludeTrailingPathDelimiter(const String& path);
 extern const char PathDelim;  // '\' on Windows, '/' elsewhere
 
 bool FileExists(const String& fileName);
