@@ -32,6 +32,8 @@ inline constexpr TColor clLime = 0x00FF00;
 inline constexpr TColor clBlue = 0xFF0000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clNone = 0x1FFFFFFF;
+// What a pixel read outside the image gives, as GDI's CLR_INVALID.
+inline constexpr TColor clInvalidPixel = -1;
 inline constexpr TColor clBtnFace = static_cast<TColor>(0x8000000F);
 inline constexpr TColor clWindow = static_cast<TColor>(0x80000005);
 inline constexpr TColor clWindowText = static_cast<TColor>(0x80000008);
@@ -104,13 +106,13 @@ struct TGraphicClassInfo {
 };
 using TGraphicClass = const TGraphicClassInfo*;
 
-#define VCL_GRAPHIC_CLASS(Self, Base)                                             \
- public:                                                                          \
-  static ::vcl::TGraphicClass StaticClass() {                                     \
-    static const ::vcl::TGraphicClassInfo info{                                   \
-        #Self, Base::StaticClass(), []() -> ::vcl::TGraphic* { return new Self; }}; \
-    return &info;                                                                 \
-  }                                                                               \
+#define VCL_GRAPHIC_CLASS(Self, Base)                                                          \
+ public:                                                                                       \
+  static ::vcl::TGraphicClass StaticClass() {                                                  \
+    static const ::vcl::TGraphicClassInfo info{#Self, Base::StaticClass(),                     \
+                                               []() -> ::vcl::TGraphic* { return new Self; }}; \
+    return &info;                                                                              \
+  }                                                                                            \
   ::vcl::TGraphicClass ClassType() const override { return StaticClass(); }
 
 // Drawing surface. A canvas on a device context draws through GDI; a bitmap's
@@ -125,7 +127,10 @@ class TCanvas : public TObject {
   void SetCopyMode(DWORD mode) { copyMode_ = mode; }
   TFont& Font() { return font_; }
 
-  // Colour value of one pixel, as GDI GetPixel; writing as SetPixel.
+  // Colour value of one pixel, as GDI GetPixel (clInvalidPixel outside the
+  // surface or without a device context); writing as SetPixel. A bitmap's
+  // canvas forwards to TBitmap::Pixel / SetPixel, which callers that walk
+  // every pixel should call directly (no virtual call per pixel).
   virtual TColor Pixel(int x, int y);
   virtual void SetPixel(int x, int y, TColor color);
 
@@ -143,6 +148,7 @@ class TGraphic : public TObject {
   static TGraphicClass StaticClass();
   virtual TGraphicClass ClassType() const;
   bool InheritsFrom(TGraphicClass cls) const { return ClassType()->InheritsFrom(cls); }
+  String ClassName() const { return ClassType()->Name; }
 
   bool Empty() { return GetEmpty(); }
   int Width() { return GetWidth(); }
@@ -177,8 +183,13 @@ class TGraphic : public TObject {
 
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };
 
-// The pixels of a bitmap: rows stored top-down, each padded to 4 bytes, with
-// a colour table for 1, 4 and 8 bits and channel masks for 16 and 32 bits.
+// The pixels of a bitmap: rows stored top-down, each padded to 4 bytes
+// (Stride), with a colour table of 1..2^bits entries for 1, 4 and 8 bits
+// (an index beyond the table reads as black) and channel masks for 16 and
+// 32 bits. 16 bits keep the masks they were read or set with (555 is
+// pf15bit, anything else pf16bit); 32 bits always hold bytes blue, green,
+// red, unused (masks 0xFF0000, 0xFF00, 0xFF): the reader converts other
+// masks. 24 bits hold bytes blue, green, red.
 struct TDibImage {
   int Width = 0;
   int Height = 0;
@@ -215,28 +226,45 @@ class TBitmap : public TGraphic {
   void Assign(TGraphic* source) override;
 
   TPixelFormat PixelFormat() const;
-  // Converts the image, every pixel keeping its colour (nearest table entry
-  // when converting to a palette format).
+  // Converts the image, every pixel keeping its colour where the new format
+  // can hold it: 24 and 32 bits always; 15/16 bits cut each channel; a
+  // palette format keeps the colour table when the old one fits, else takes
+  // the image's distinct colours when they fit, else a fixed table (black
+  // and white; the 16 VGA colours; 3-3-2 levels) and the nearest entry.
+  // pfDevice means pf24bit.
   void SetPixelFormat(TPixelFormat format);
   int BitCount() const;
   const TDibImage& Image() const { return *image_; }
-  // Row y, counted from the top; the pointer stays valid until the image is
-  // resized, converted or reloaded.
+  // Row y, counted from the top (EInvalidGraphic outside 0..Height-1). The
+  // writable form first unshares the image; the pointer stays valid until
+  // the image is resized, converted, reloaded or assigned to another bitmap.
   std::uint8_t* ScanLine(int y);
   const std::uint8_t* ScanLine(int y) const;
   const std::vector<RGBQUAD>& ColorTable() const { return image_->ColorTable; }
+  // Palette formats only (ignored otherwise): 1..2^bits entries, else
+  // EInvalidGraphic.
   void SetColorTable(const std::vector<RGBQUAD>& table);
 
-  // Colour value of a pixel (red in bits 0-7); on a palette image the colour
-  // of the stored index. Writing stores 24/32-bit values exactly and the
-  // nearest colour-table entry on a palette image.
+  // Colour value of a pixel (red in bits 0-7), clInvalidPixel outside the
+  // image; on a palette image the colour of the stored index. A 16-bit
+  // channel of n bits widens to 8 by bit replication (5 bits abcde give
+  // abcdeabc), so 0 and the full value read as 0 and 255.
+  // Writing (outside the image: nothing) stores 24/32-bit values exactly,
+  // 16-bit values with each channel cut to its top bits, and on a palette
+  // image the nearest colour-table entry (smallest squared distance over
+  // red, green and blue, the first on ties), as GDI does. System colours are
+  // resolved with ColorToRGB first.
   TColor Pixel(int x, int y) const;
   void SetPixel(int x, int y, TColor color);
+  // The bitmap's canvas; it has no device context (Handle() is null), so
+  // graphics drawn on it draw nothing. Pixel writes through it or through
+  // SetPixel and ScanLine do not fire OnChange.
   TCanvas& Canvas();
 
  private:
-  TDibImage& Writable();
-  void ImageChanged();
+  TDibImage& Writable();  // unshares the image
+  void ReplaceImage(TDibImage image);
+  void DropPalette();
   std::shared_ptr<TDibImage> image_;
   std::unique_ptr<TCanvas> canvas_;
   HPALETTE palette_ = nullptr;
