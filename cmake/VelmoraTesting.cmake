@@ -70,7 +70,11 @@ endif()
 function(velmora_add_gtest name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "NEEDS_DISPLAY" "WORKING_DIRECTORY" "SOURCES;LIBRARIES")
   if(NOT arg_SOURCES)
-    message(FATAL_ERROR "velmora_add_gtest(${name}): SOURCES is required")
+    # A test area whose sources have not landed yet (an empty glob): the target still exists,
+    # so the area's own target_* calls work, but it holds no test.
+    message(WARNING "velmora_add_gtest(${name}): no SOURCES, the executable holds no test")
+    set(arg_SOURCES ${CMAKE_CURRENT_BINARY_DIR}/${name}_no_sources.cpp)
+    file(CONFIGURE OUTPUT ${arg_SOURCES} CONTENT "// ${name} has no test sources yet.\n")
   endif()
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest GTest::gtest_main)
