@@ -1,0 +1,77 @@
+#include "combine/CombineRows.h"
+
+#include <algorithm>
+
+#include "combine/FixedPoint.h"
+#include "combine/PixelIndices.h"
+#include "combine/Sums.h"
+
+namespace velmora {
+namespace {
+
+bool RowComplete(const CellAccessor& cells, int row) {
+  return !cells(kCoefficientColumn, row).empty() && !cells(kFileColumn, row).empty();
+}
+
+// N: lastRow lowered past rows missing a cell; row 1 ends the search.
+int TrimmedRowCount(const CellAccessor& cells, int lastRow) {
+  int n = std::max(lastRow, 1);
+  while (n > 1 && !RowComplete(cells, n)) --n;
+  return n;
+}
+
+// Row 1's pixels must hold every 24-bit value: palette and 16-bit images
+// become 24 bits, every pixel keeping its colour.
+void MakeAbleToHoldSums(vcl::TBitmap& image) {
+  const int bits = image.BitCount();
+  if (bits != 24 && bits != 32) image.SetPixelFormat(vcl::pf24bit);
+}
+
+// The coefficient is converted only now, after the row's file has loaded and
+// only for a row with pixels to combine.
+IndexedContributions RowTable(const CellAccessor& cells, int row, RowPosition position,
+                              const PixelIndices& image) {
+  const long double coefficient = CoefficientValue(cells(kCoefficientColumn, row));
+  return image.Index(RowContributions(coefficient, position));
+}
+
+}  // namespace
+
+void CombineRows(const CellAccessor& cells, int& lastRow, const vcl::String& constantText,
+                 bool stretch, vcl::TPicture& result, vcl::TPicture& loadBuffer,
+                 const RowProgress& progress) {
+  const int rowCount = TrimmedRowCount(cells, lastRow);
+  lastRow = rowCount;
+  const std::int64_t constantUnits = ConstantUnits(ConstantValue(constantText));
+
+  progress(1, rowCount);
+  result.LoadFromFile(cells(kFileColumn, 1));
+  vcl::TBitmap& store = *result.Bitmap();
+  MakeAbleToHoldSums(store);
+  Sums sums(store.Width(), store.Height());
+  if (sums.Width() > 0 && sums.Height() > 0) {
+    PixelIndices first(store, sums.Width());
+    sums.Start(first, RowTable(cells, 1, RowPosition::kFirst, first));
+  }
+
+  for (int row = 2; row <= rowCount; ++row) {
+    progress(row, rowCount);
+    // Only one input image in memory at a time: the previous one goes first.
+    loadBuffer.SetGraphic(nullptr);
+    loadBuffer.LoadFromFile(cells(kFileColumn, row));
+    vcl::TBitmap& image = *loadBuffer.Bitmap();
+    const int width = std::min(sums.Width(), image.Width());
+    const int height = std::min(sums.Height(), image.Height());
+    if (width <= 0 || height <= 0) continue;
+    PixelIndices indices(image, width);
+    sums.Add(indices, RowTable(cells, row, RowPosition::kLater, indices), width, height);
+  }
+
+  if (stretch) {
+    sums.WriteStretched(store);
+  } else {
+    sums.WriteClamped(store, constantUnits);
+  }
+}
+
+}  // namespace velmora

@@ -1,0 +1,36 @@
+// The combination engine: one run over the rows of a table of coefficients
+// and image files, summing each row's weighted grey levels in fixed point and
+// turning the sums into a grey picture, by clamping or by a brightness
+// stretch. It touches no window: it reads the table through a cell accessor,
+// loads images through the two pictures it is given and reports progress
+// through a callback.
+#pragma once
+
+#include <functional>
+
+#include "vcl/Graphics.h"
+#include "vcl/SysUtils.h"
+
+namespace velmora {
+
+inline constexpr int kCoefficientColumn = 1;
+inline constexpr int kFileColumn = 2;
+
+// Text of cell (column, row), rows counted from 1; "" for a cell never written.
+using CellAccessor = std::function<vcl::String(int column, int row)>;
+// Called with (k, N) just before the file of row k is loaded.
+using RowProgress = std::function<void(int row, int rowCount)>;
+
+// Runs rows 1..N, N being lastRow lowered to the last row with both cells
+// filled (lastRow keeps that value). Precondition: both cells of row 1 are
+// filled. On success `result` holds a bitmap of row 1's size whose pixels are
+// greys g x 0x010101, 24 bits per pixel (32 when row 1's image had 32).
+// Errors stop the run at once with their message: a text that is not a
+// number (EConvertError), a file that cannot be loaded (the picture's
+// errors), and EDivByZero when stretching sums that are all equal.
+// `loadBuffer` holds rows 2..N in turn, each replacing the one before.
+void CombineRows(const CellAccessor& cells, int& lastRow, const vcl::String& constantText,
+                 bool stretch, vcl::TPicture& result, vcl::TPicture& loadBuffer,
+                 const RowProgress& progress);
+
+}  // namespace velmora
