@@ -51,7 +51,8 @@ std::uint64_t CheckMetaHeader(ByteReader& r) {
 }
 
 Layout ParsePlaceable(ByteReader& r) {
-  // The checksum is the XOR of the ten words before it.
+  // The checksum is the XOR of the ten words before it, the key's two included.
+  r.Seek(0);
   std::uint16_t checksum = 0;
   for (int i = 0; i < 10; ++i) checksum ^= r.U16();
   r.Seek(6);
