@@ -1,0 +1,28 @@
+#include "spi/AnsiPath.h"
+
+#include "vcl/TextConv.h"
+#include "vcl/Utf8.h"
+
+namespace spi {
+
+std::optional<std::string> PluginOpenablePath(const vcl::String& path) {
+  if (std::optional<std::string> ansi = vcl::Utf8ToAnsi(path)) return ansi;
+  if (const std::optional<vcl::String> shortPath = ShortPathName(path))
+    return vcl::Utf8ToAnsi(*shortPath);
+  return std::nullopt;
+}
+
+std::string PluginNameText(const vcl::String& name) {
+  if (std::optional<std::string> ansi = vcl::Utf8ToAnsi(name)) return *ansi;
+  std::string text;
+  for (const char32_t codePoint : vcl::utf8::Decode(name).text) {
+    vcl::String character;
+    vcl::utf8::Append(character, codePoint);
+    const std::optional<std::string> ansi =
+        codePoint == vcl::utf8::kReplacement ? std::nullopt : vcl::Utf8ToAnsi(character);
+    text += ansi ? *ansi : std::string("_");
+  }
+  return text;
+}
+
+}  // namespace spi

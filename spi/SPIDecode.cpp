@@ -1,0 +1,268 @@
+// The decoding sources: the trial loop over the candidate plug-ins, the progress plumbing and
+// the local-memory handles of the decoded image.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "spi/AnsiPath.h"
+#include "spi/PluginGuard.h"
+#include "spi/SPIBmp.h"
+
+namespace spi {
+
+// ---- Handle routines ------------------------------------------------------------------------
+
+void LockHandle(HLOCAL handle, void*& pointer) {
+  if (pointer == nullptr) pointer = LocalLock(handle);
+}
+
+void UnlockHandle(HLOCAL handle, void*& pointer) {
+  if (pointer != nullptr) {
+    LocalUnlock(handle);
+    pointer = nullptr;
+  }
+}
+
+void FreeHandle(HLOCAL& handle) {
+  if (handle != nullptr) {
+    LocalFree(handle);
+    handle = nullptr;
+  }
+}
+
+// ---- TInSPIAbleData -------------------------------------------------------------------------
+
+TInSPIAbleData::TInSPIAbleData(TSPIGraphic* graphic, vcl::String fileName)
+    : FFileName(std::move(fileName)), FGraphic(graphic) {}
+
+TInSPIAbleData::~TInSPIAbleData() { ReleaseImage(); }
+
+const BITMAPINFO* TInSPIAbleData::BitmapInfo() {
+  LockHandle(FHBInfo, FBitmapInfo);
+  return static_cast<const BITMAPINFO*>(FBitmapInfo);
+}
+
+const void* TInSPIAbleData::Bits() {
+  LockHandle(FHBm, FBits);
+  return FBits;
+}
+
+void TInSPIAbleData::ReleaseImage() {
+  UnlockHandle(FHBInfo, FBitmapInfo);
+  UnlockHandle(FHBm, FBits);
+  FreeHandle(FHBInfo);
+  FreeHandle(FHBm);
+  HLOCAL textInfo = FPictureInfo.InfoHandle();
+  FreeHandle(textInfo);
+  FPictureInfo.SetInfoHandle(nullptr);
+  FLayout = {};
+}
+
+void TInSPIAbleData::DoProgress(vcl::TProgressStage stage, std::uint8_t percent,
+                                const vcl::String& msg) {
+  if (FOnProgress) FOnProgress(FGraphic, stage, percent, stage == vcl::psEnding, vcl::TRect{}, msg);
+}
+
+void TInSPIAbleData::Load() {
+  const bool macBinary = SPIsInstance() != nullptr && SPIsInstance()->MacBinary();
+  const std::size_t offsetCount = macBinary ? MacBinaryOffsets.size() : 1;
+  DoProgress(vcl::psStarting, 0, msg::kLoadingBySusie);
+  try {
+    ReleaseImage();
+    DoProgress(vcl::psRunning, 1, msg::kSeekingPlugins);
+    const std::vector<TInSPI*> candidates = CandidatePlugins();
+    std::array<std::uint8_t, HeaderSize> header{};
+    ReadHeader(header.data(), header.size());
+    for (const TInSPI* plugin : candidates) {
+      for (std::size_t i = 0; i < offsetCount && IsEmpty(); ++i) {
+        DoProgress(vcl::psRunning, 1,
+                   vcl::Format(msg::kLoadingBy, {vcl::ExtractFileName(plugin->FileName())}));
+        TryPlugin(*plugin, header.data(), MacBinaryOffsets[i]);
+        if (IsEmpty()) ReleaseImage();
+      }
+      if (!IsEmpty()) break;
+    }
+  } catch (...) {
+    DoProgress(vcl::psEnding, 100, msg::kLoadedBySusie);
+    throw;
+  }
+  DoProgress(vcl::psEnding, 100, msg::kLoadedBySusie);
+}
+
+std::vector<TInSPI*> TInSPIAbleData::CandidatePlugins() const {
+  std::vector<TInSPI*> candidates;
+  const TSPIs* set = SPIsInstance();
+  if (set == nullptr) return candidates;
+  if (set->GraphicForcedLoader() != nullptr) {
+    candidates.push_back(set->GraphicForcedLoader());
+    return candidates;
+  }
+  std::vector<TSPI*> found;
+  set->FindSPIs({TInSPI::StaticClass()}, vcl::ExtractFileExt(FFileName), found);
+  // FindSPIs returns wrappers of the class asked for only.
+  for (TSPI* plugin : found) candidates.push_back(static_cast<TInSPI*>(plugin));
+  return candidates;
+}
+
+std::string TInSPIAbleData::SupportName() { return PluginNameText(FFileName); }
+
+void TInSPIAbleData::TryPlugin(const TInSPI& plugin, const std::uint8_t* buffer,
+                               std::int32_t offset) {
+  const std::optional<PluginInput> input = InputAt(offset);
+  if (!input) return;
+  const std::string name = SupportName();
+  if (plugin.IsSupported(name.c_str(), reinterpret_cast<SusieValue>(buffer + offset)) == 0) return;
+  FetchPictureInfo(plugin, *input);
+  const TSPIs* set = SPIsInstance();
+  if (set != nullptr && set->GraphicPreview()) {
+    FetchPreview(plugin, *input);
+    if (IsEmpty()) FetchPicture(plugin, *input);
+  } else {
+    FetchPicture(plugin, *input);
+  }
+}
+
+void TInSPIAbleData::FetchPictureInfo(const TInSPI& plugin, const PluginInput& input) {
+  // The record stays as it was unless the plug-in fills it; a text handle from an earlier
+  // attempt has been released by then.
+  plugin.GetPictureInfo(input.Buf, input.Len, input.Flag, &FPictureInfo);
+}
+
+void TInSPIAbleData::FetchPreview(const TInSPI& plugin, const PluginInput& input) {
+  std::int32_t result;
+  try {
+    result = plugin.GetPreview(input.Buf, input.Len, input.Flag, &FHBInfo, &FHBm, &ProgressCallback,
+                               reinterpret_cast<SusieValue>(this));
+  } catch (const ESPIInvalidAPI&) {
+    result = -1;  // the plug-in has no preview
+  }
+  TakeResult(result);
+}
+
+void TInSPIAbleData::FetchPicture(const TInSPI& plugin, const PluginInput& input) {
+  TakeResult(plugin.GetPicture(input.Buf, input.Len, input.Flag, &FHBInfo, &FHBm, &ProgressCallback,
+                               reinterpret_cast<SusieValue>(this)));
+}
+
+void TInSPIAbleData::TakeResult(std::int32_t result) {
+  if (result != 0) {
+    // On failure the plug-in hands nothing over, whatever the variables hold.
+    FHBInfo = nullptr;
+    FHBm = nullptr;
+  }
+  if (FHeldException) std::rethrow_exception(std::exchange(FHeldException, nullptr));
+  CheckImage();
+}
+
+void TInSPIAbleData::CheckImage() {
+  if (IsEmpty()) return;
+  LockHandle(FHBInfo, FBitmapInfo);
+  LockHandle(FHBm, FBits);
+  std::optional<PluginDibLayout> layout;
+  if (FBitmapInfo != nullptr && FBits != nullptr)
+    layout =
+        CheckPluginDib(std::span(static_cast<const std::uint8_t*>(FBitmapInfo), LocalSize(FHBInfo)),
+                       LocalSize(FHBm));
+  if (layout) {
+    FLayout = *layout;
+  } else {
+    ReleaseImage();
+  }
+}
+
+std::int32_t WINAPI TInSPIAbleData::ProgressCallback(std::int32_t num, std::int32_t denom,
+                                                     SusieValue data) {
+  auto* source = reinterpret_cast<TInSPIAbleData*>(data);
+  if (source == nullptr || !source->FOnProgress) return 0;
+  // Once the handler has failed, the plug-in is only told to stop.
+  if (source->FHeldException) return 1;
+  // Host code: a fault here is not the plug-in's, and the host's floating-point settings apply.
+  const HostCallbackScope hostCode;
+  const auto percent = static_cast<std::uint8_t>(MulDiv(num, 97, denom) + 2);
+  // Nothing may unwind through the plug-in's frames.
+  try {
+    source->DoProgress(vcl::psRunning, percent, vcl::String());
+  } catch (const vcl::EAbort&) {
+    return 1;
+  } catch (...) {
+    source->FHeldException = std::current_exception();
+    return 1;
+  }
+  return 0;
+}
+
+// ---- TInSPIAbleFromFile ---------------------------------------------------------------------
+
+TInSPIAbleFromFile::TInSPIAbleFromFile(TSPIGraphic* graphic, const vcl::String& fileName)
+    : TInSPIAbleData(graphic, fileName) {}
+
+void TInSPIAbleFromFile::ReadHeader(std::uint8_t* buffer, std::size_t count) {
+  try {
+    vcl::TFileStream file(FileName(), vcl::fmOpenRead);
+    file.Read(buffer, static_cast<std::int64_t>(count));
+  } catch (const vcl::EStreamError&) {
+    // The plug-ins see zeros.
+  }
+}
+
+const std::optional<std::string>& TInSPIAbleFromFile::OpenablePath() {
+  if (!FOpenablePath) FOpenablePath = PluginOpenablePath(FileName());
+  return *FOpenablePath;
+}
+
+std::string TInSPIAbleFromFile::SupportName() {
+  const std::optional<std::string>& path = OpenablePath();
+  return path ? *path : TInSPIAbleData::SupportName();
+}
+
+std::optional<PluginInput> TInSPIAbleFromFile::InputAt(std::int32_t offset) {
+  if (const std::optional<std::string>& path = OpenablePath())
+    return PluginInput{path->c_str(), offset, SusieInputFile};
+  // No plug-in can open this path: it gets the content in memory instead.
+  if (!FContent) {
+    auto content = std::make_unique<vcl::TMemoryStream>();
+    try {
+      content->LoadFromFile(FileName());
+    } catch (const vcl::EStreamError&) {
+      return std::nullopt;
+    }
+    FContent = std::move(content);
+  }
+  const std::int64_t size = std::min<std::int64_t>(FContent->Size(), INT32_MAX);
+  if (offset >= size) return std::nullopt;
+  return PluginInput{static_cast<const char*>(FContent->Memory()) + offset,
+                     static_cast<std::int32_t>(size - offset), SusieInputMemory};
+}
+
+// ---- TInSPIAbleFromStream -------------------------------------------------------------------
+
+TInSPIAbleFromStream::TInSPIAbleFromStream(TSPIGraphic* graphic, vcl::TStream& stream,
+                                           const vcl::String& fileName)
+    : TInSPIAbleData(graphic, fileName) {
+  auto* memory = dynamic_cast<vcl::TMemoryStream*>(&stream);
+  if (memory == nullptr) {
+    FOwnStream = std::make_unique<vcl::TMemoryStream>();
+    FOwnStream->LoadFromStream(stream);
+    memory = FOwnStream.get();
+  }
+  FMemory = static_cast<const std::uint8_t*>(memory->Memory());
+  // The Susie interface counts bytes in 32 bits; data beyond that cannot be handed over.
+  FSize = static_cast<std::int32_t>(std::min<std::int64_t>(memory->Size(), INT32_MAX));
+}
+
+TInSPIAbleFromStream::~TInSPIAbleFromStream() = default;
+
+void TInSPIAbleFromStream::ReadHeader(std::uint8_t* buffer, std::size_t count) {
+  const std::size_t size = std::min(count, static_cast<std::size_t>(FSize));
+  if (size > 0) std::memcpy(buffer, FMemory, size);
+}
+
+std::optional<PluginInput> TInSPIAbleFromStream::InputAt(std::int32_t offset) {
+  if (offset >= FSize) return std::nullopt;
+  return PluginInput{reinterpret_cast<const char*>(FMemory) + offset, FSize - offset,
+                     SusieInputMemory};
+}
+
+}  // namespace spi

@@ -1,0 +1,229 @@
+// The plug-in wrappers: loading a plug-in DLL, reading its self-description once, and calling
+// its entry points under the fault guard.
+#include <cstring>
+
+#include "spi/PluginGuard.h"
+#include "spi/SPIs.h"
+#include "vcl/TextConv.h"
+
+namespace spi {
+
+namespace {
+
+// A plug-in that answers every information number would keep the loop of format entries
+// going until memory runs out; no real plug-in declares anywhere near this many.
+constexpr std::int32_t kMaxFormatEntries = 1024;
+
+// FARPROC to the slot's own type, through the one function-pointer type that casts silently.
+template <class Proc>
+Proc ProcAs(FARPROC proc) {
+  return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(proc));
+}
+
+// Text of a caller-owned buffer of SusieTextBufferSize bytes: up to the first NUL, and never
+// more than the bytes offered to the plug-in, whatever it wrote.
+String TextOfBuffer(const char* buffer) {
+  return vcl::AnsiToUtf8(std::string(buffer, strnlen(buffer, SusieTextBufferSize - 1)));
+}
+
+template <class T>
+std::unique_ptr<TSPI> CreateAs(const String& fileName) {
+  return T::Create(fileName);
+}
+
+}  // namespace
+
+bool TSPIClassInfo::InheritsFrom(const TSPIClassInfo* other) const {
+  for (const TSPIClassInfo* cls = this; cls != nullptr; cls = cls->Parent)
+    if (cls == other) return true;
+  return false;
+}
+
+// ---- TSPI ---------------------------------------------------------------------------------
+
+std::unique_ptr<TSPI> TSPI::Create(const String& fileName) { return Build<TSPI>(fileName); }
+
+TSPIClass TSPI::StaticClass() {
+  static const TSPIClassInfo info{"TSPI", nullptr, &CreateAs<TSPI>};
+  return &info;
+}
+
+TSPI::~TSPI() {
+  FExtensions.Clear();
+  FDescriptions.Clear();
+  if (FHandle != nullptr) FreeLibrary(FHandle);
+}
+
+void TSPI::Construct(const String& fileName) {
+  FFileName = fileName;
+  // A name that the ANSI code page cannot express names no file that LoadLibraryA can load.
+  const std::optional<std::string> ansiName = vcl::Utf8ToAnsi(fileName);
+  if (ansiName) FHandle = LoadLibraryA(ansiName->c_str());
+  if (FHandle == nullptr) throw ESPIFOpenErrorSPI(vcl::Format(msg::kFOpenErrorSPI, {fileName}));
+
+  char modulePath[SusieTextBufferSize] = {};
+  const DWORD length = GetModuleFileNameA(FHandle, modulePath, SusieTextBufferSize - 1);
+  if (length != 0) FFileName = TextOfBuffer(modulePath);
+
+  ResolveEntryPoints();
+  CheckAPIs();
+  ReadInfo(0, FAPIVersion);
+  ReadInfo(1, FPluginInfo);
+  ReadExtensions();
+  FUsable = IsUsable();
+}
+
+void TSPI::ResolveEntryPoints() {
+  FGetPluginInfo = ProcAs<TGetPluginInfoProc>(GetProc("GetPluginInfo"));
+  FConfigurationDlg = ProcAs<TSPIUncalledProc>(GetProc("ConfigurationDlg"));
+  FIsSupported = ProcAs<TIsSupportedProc>(GetProc("IsSupported"));
+  FGetPictureInfo = ProcAs<TGetPictureInfoProc>(GetProc("GetPictureInfo"));
+  FGetPicture = ProcAs<TGetPictureProc>(GetProc("GetPicture"));
+  FGetPreview = ProcAs<TGetPreviewProc>(GetProc("GetPreview"));
+  FGetArchiveInfo = ProcAs<TSPIUncalledProc>(GetProc("GetArchiveInfo"));
+  FGetFileInfo = ProcAs<TSPIUncalledProc>(GetProc("GetFileInfo"));
+  FGetFile = ProcAs<TSPIUncalledProc>(GetProc("GetFile"));
+}
+
+bool TSPI::ReadInfo(std::int32_t infoNo, String& text) const {
+  char buffer[SusieTextBufferSize] = {};
+  if (GetPluginInfo(infoNo, buffer, SusieTextBufferSize - 1) <= 0) return false;
+  text = TextOfBuffer(buffer);
+  return true;
+}
+
+void TSPI::ReadExtensions() {
+  for (std::int32_t n = 2; n < 2 + 2 * kMaxFormatEntries; n += 2) {
+    String masks;
+    String description;
+    if (!ReadInfo(n, masks) || !ReadInfo(n + 1, description)) return;
+    FExtensions.Add(masks);
+    FDescriptions.Add(description);
+  }
+}
+
+void TSPI::CheckAPIs() const { RequireAPI(FGetPluginInfo, "GetPluginInfo"); }
+
+FARPROC TSPI::GetProc(const String& name) const { return GetProcAddress(FHandle, name.c_str()); }
+
+void TSPI::RaiseInvalidAPI(const char* name) const {
+  throw ESPIInvalidAPI(vcl::Format(msg::kInvalidAPI, {String(name), FFileName}));
+}
+
+std::int32_t TSPI::GetPluginInfo(std::int32_t infoNo, char* buf, std::int32_t bufLen) const {
+  RequireAPI(FGetPluginInfo, "GetPluginInfo");
+  const TGetPluginInfoProc proc = FGetPluginInfo;
+  return CallPlugin(FFileName, [&] { return proc(infoNo, buf, bufLen); });
+}
+
+// ---- TLoaderSPI ---------------------------------------------------------------------------
+
+std::unique_ptr<TLoaderSPI> TLoaderSPI::Create(const String& fileName) {
+  return Build<TLoaderSPI>(fileName);
+}
+
+TSPIClass TLoaderSPI::StaticClass() {
+  static const TSPIClassInfo info{"TLoaderSPI", TSPI::StaticClass(), &CreateAs<TLoaderSPI>};
+  return &info;
+}
+
+void TLoaderSPI::CheckAPIs() const {
+  TSPI::CheckAPIs();
+  RequireAPI(IsSupportedProc(), "IsSupported");
+}
+
+std::int32_t TLoaderSPI::IsSupported(const char* fileName, SusieValue data) const {
+  const TIsSupportedProc proc = IsSupportedProc();
+  RequireAPI(proc, "IsSupported");
+  return CallPlugin(FileName(), [&] { return proc(fileName, data); });
+}
+
+// ---- TInSPI -------------------------------------------------------------------------------
+
+std::unique_ptr<TInSPI> TInSPI::Create(const String& fileName) { return Build<TInSPI>(fileName); }
+
+TSPIClass TInSPI::StaticClass() {
+  static const TSPIClassInfo info{"TInSPI", TLoaderSPI::StaticClass(), &CreateAs<TInSPI>};
+  return &info;
+}
+
+void TInSPI::CheckAPIs() const {
+  TLoaderSPI::CheckAPIs();
+  RequireAPI(GetPictureInfoProc(), "GetPictureInfo");
+  RequireAPI(GetPictureProc(), "GetPicture");
+}
+
+std::int32_t TInSPI::GetPictureInfo(const char* buf, std::int32_t len, std::uint32_t flag,
+                                    TPictureInfo* info) const {
+  const TGetPictureInfoProc proc = GetPictureInfoProc();
+  RequireAPI(proc, "GetPictureInfo");
+  return CallPlugin(FileName(), [&] { return proc(buf, len, flag, info); });
+}
+
+std::int32_t TInSPI::GetPicture(const char* buf, std::int32_t len, std::uint32_t flag,
+                                HLOCAL* pHBInfo, HLOCAL* pHBm, TSPIProgressCallback progress,
+                                SusieValue data) const {
+  const TGetPictureProc proc = GetPictureProc();
+  RequireAPI(proc, "GetPicture");
+  return CallPlugin(FileName(),
+                    [&] { return proc(buf, len, flag, pHBInfo, pHBm, progress, data); });
+}
+
+std::int32_t TInSPI::GetPreview(const char* buf, std::int32_t len, std::uint32_t flag,
+                                HLOCAL* pHBInfo, HLOCAL* pHBm, TSPIProgressCallback progress,
+                                SusieValue data) const {
+  const TGetPreviewProc proc = GetPreviewProc();
+  RequireAPI(proc, "GetPreview");
+  return CallPlugin(FileName(),
+                    [&] { return proc(buf, len, flag, pHBInfo, pHBm, progress, data); });
+}
+
+// ---- TAmSPI, TXnSPI -----------------------------------------------------------------------
+
+std::unique_ptr<TAmSPI> TAmSPI::Create(const String& fileName) { return Build<TAmSPI>(fileName); }
+
+TSPIClass TAmSPI::StaticClass() {
+  static const TSPIClassInfo info{"TAmSPI", TLoaderSPI::StaticClass(), &CreateAs<TAmSPI>};
+  return &info;
+}
+
+void TAmSPI::CheckAPIs() const {
+  TLoaderSPI::CheckAPIs();
+  RequireAPI(GetArchiveInfoProc(), "GetArchiveInfo");
+  RequireAPI(GetFileInfoProc(), "GetFileInfo");
+  RequireAPI(GetFileProc(), "GetFile");
+}
+
+std::unique_ptr<TXnSPI> TXnSPI::Create(const String& fileName) { return Build<TXnSPI>(fileName); }
+
+TSPIClass TXnSPI::StaticClass() {
+  static const TSPIClassInfo info{"TXnSPI", TSPI::StaticClass(), &CreateAs<TXnSPI>};
+  return &info;
+}
+
+// ---- CreateSPI ----------------------------------------------------------------------------
+
+namespace {
+
+TSPIClass ClassForAPIVersion(const String& apiVersion) {
+  if (apiVersion == "00IN") return TInSPI::StaticClass();
+  if (apiVersion == "00AM") return TAmSPI::StaticClass();
+  if (apiVersion == "00XN") return TXnSPI::StaticClass();
+  return TSPI::StaticClass();
+}
+
+}  // namespace
+
+std::unique_ptr<TSPI> CreateSPI(const String& fileName) {
+  try {
+    // The probe holds its own load reference until after the second build, then drops it.
+    const std::unique_ptr<TSPI> probe = TSPI::Create(fileName);
+    return ClassForAPIVersion(probe->APIVersion())->Create(fileName);
+  } catch (const ESPIFOpenErrorSPI&) {
+    return nullptr;
+  } catch (const ESPIInvalidAPI&) {
+    return nullptr;
+  }
+}
+
+}  // namespace spi

@@ -1,0 +1,473 @@
+/* A decoding Susie plug-in for the test image format of decode_format.h, one behaviour per build
+ * option (compile definition):
+ *
+ *   (none)                  decodes every depth of the format, rows bottom-up; reports progress
+ *                           (0, h) and after each row (y + 1, h), and stops with 1 as soon as the
+ *                           callback answers non-zero; no GetPreview
+ *   DECODE_EXTENSIONS="..." mask list of format entry 2 (default "*.vti")
+ *   DECODE_TOP_DOWN         hands the rows over top-down (negative biHeight)
+ *   DECODE_PREVIEW          exports GetPreview: every second pixel of every second row
+ *   DECODE_FAILS            accepts the data in IsSupported, then GetPicture fails with 2
+ *   DECODE_ZERO_DENOMINATOR progress calls (y, 0)
+ *   DECODE_FAULT            GetPicture writes through a null pointer
+ *   DECODE_TEXT_INFO        GetPictureInfo hands over a text-information handle
+ *   DECODE_HOSTILE          spoils what GetPicture hands over as the file's quirk field says
+ *
+ * Every build exports DecodeTestQuery and DecodeTestReset (decode_format.h): what it was asked,
+ * and how many of the local-memory handles it handed over are still valid. */
+#include <limits.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "tests/plugins/decode_format.h"
+#include "win32/Win32.h"
+
+#ifdef _WIN32
+#define DECODE_EXPORT __declspec(dllexport)
+#else
+#define DECODE_EXPORT __attribute__((visibility("default")))
+#endif
+
+#ifndef DECODE_EXTENSIONS
+#define DECODE_EXTENSIONS "*.vti"
+#endif
+
+#pragma pack(push, 1)
+typedef struct {
+  int32_t left, top, width, height;
+  uint16_t x_density, y_density;
+  int16_t colorDepth;
+  uint32_t hInfo;
+} PictureInfo;
+#pragma pack(pop)
+
+typedef int(WINAPI* ProgressCallback)(int num, int denom, DWORD_PTR data);
+
+/* Susie result codes used here. */
+enum { kOk = 0, kAborted = 1, kUnknownFormat = 2, kBroken = 3, kNoMemory = 4, kReadError = 6 };
+
+/* ---- What the plug-in was asked ------------------------------------------------------------ */
+#define MAX_HANDED 256
+static DecodeTestRecord gRecord;
+static HLOCAL gHanded[MAX_HANDED];
+static int gHandedCount;
+
+static void CopyName(char* target, const char* name) {
+  size_t length = name != NULL ? strlen(name) : 0;
+  if (length > DECODE_NAME_SIZE - 1) length = DECODE_NAME_SIZE - 1;
+  if (length > 0) memcpy(target, name, length);
+  target[length] = '\0';
+}
+
+static HLOCAL HandOver(HLOCAL handle) {
+  if (handle != NULL && gHandedCount < MAX_HANDED) gHanded[gHandedCount++] = handle;
+  return handle;
+}
+
+DECODE_EXPORT void WINAPI DecodeTestQuery(DecodeTestRecord* out) {
+  int i;
+  gRecord.liveHandles = 0;
+  for (i = 0; i < gHandedCount; ++i)
+    if (LocalFlags(gHanded[i]) != LMEM_INVALID_HANDLE) ++gRecord.liveHandles;
+  *out = gRecord;
+}
+
+DECODE_EXPORT void WINAPI DecodeTestReset(void) {
+  memset(&gRecord, 0, sizeof gRecord);
+  gHandedCount = 0;
+}
+
+/* ---- Reading the data ------------------------------------------------------------------------ */
+typedef struct {
+  const uint8_t* bytes;
+  size_t size;
+  uint8_t* owned; /* read from a file */
+} Data;
+
+static uint32_t U32(const uint8_t* p) {
+  return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+static uint16_t U16(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
+
+/* Flag 0: Buf names a file and Len is the offset of the image in it; Flag 1: Buf, Len in memory.
+ * Only the low bits of Flag name the input kind. */
+static int ReadData(LPCSTR buf, LONG len, UINT flag, Data* data) {
+  memset(data, 0, sizeof *data);
+  if ((flag & 7) == 1) {
+    if (len < 0) return kReadError;
+    data->bytes = (const uint8_t*)buf;
+    data->size = (size_t)len;
+    return kOk;
+  }
+  {
+    FILE* file = fopen(buf, "rb");
+    long end;
+    if (file == NULL) return kReadError;
+    if (fseek(file, 0, SEEK_END) != 0 || (end = ftell(file)) < len ||
+        fseek(file, len, SEEK_SET) != 0) {
+      fclose(file);
+      return kReadError;
+    }
+    data->size = (size_t)(end - len);
+    data->owned = (uint8_t*)malloc(data->size + 1);
+    if (data->owned == NULL || fread(data->owned, 1, data->size, file) != data->size) {
+      free(data->owned);
+      fclose(file);
+      return kReadError;
+    }
+    fclose(file);
+    data->bytes = data->owned;
+    return kOk;
+  }
+}
+
+static void FreeData(Data* data) { free(data->owned); }
+
+typedef struct {
+  int32_t width, height;
+  int bitCount;
+  uint32_t colorCount;
+  uint32_t quirk;
+  const uint8_t* colors;
+  const uint8_t* rows; /* top row first */
+  size_t stride;
+} Image;
+
+static size_t Stride(int32_t width, int bitCount) {
+  return (((size_t)width * (size_t)bitCount + 31) / 32) * 4;
+}
+
+static int ParseImage(const Data* data, Image* image) {
+  const uint8_t* p = data->bytes;
+  size_t needed;
+  if (data->size < DECODE_HEADER_SIZE || memcmp(p, DECODE_MAGIC, 4) != 0) return kUnknownFormat;
+  image->width = (int32_t)U32(p + 4);
+  image->height = (int32_t)U32(p + 8);
+  image->bitCount = U16(p + 12);
+  image->colorCount = U16(p + 14);
+  image->quirk = U32(p + 16);
+  if (image->width <= 0 || image->height <= 0 || image->width > 65536 || image->height > 65536)
+    return kBroken;
+  switch (image->bitCount) {
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+      break;
+    default:
+      return kBroken;
+  }
+  if (image->colorCount > 256) return kBroken;
+  image->stride = Stride(image->width, image->bitCount);
+  needed =
+      DECODE_HEADER_SIZE + 4 * (size_t)image->colorCount + image->stride * (size_t)image->height;
+  if (data->size < needed) return kBroken;
+  image->colors = p + DECODE_HEADER_SIZE;
+  image->rows = image->colors + 4 * (size_t)image->colorCount;
+  return kOk;
+}
+
+/* ---- Pixels ---------------------------------------------------------------------------------- */
+static uint32_t GetPixel(const uint8_t* row, int32_t x, int bitCount) {
+  switch (bitCount) {
+    case 1:
+      return (uint32_t)(row[x / 8] >> (7 - x % 8)) & 1;
+    case 4:
+      return (uint32_t)(row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 15;
+    case 8:
+      return row[x];
+    case 16:
+      return U16(row + 2 * (size_t)x);
+    case 24:
+      return (uint32_t)row[3 * (size_t)x] | (uint32_t)row[3 * (size_t)x + 1] << 8 |
+             (uint32_t)row[3 * (size_t)x + 2] << 16;
+    default:
+      return U32(row + 4 * (size_t)x);
+  }
+}
+
+static void PutPixel(uint8_t* row, int32_t x, int bitCount, uint32_t value) {
+  int byte;
+  switch (bitCount) {
+    case 1:
+      row[x / 8] = (uint8_t)(row[x / 8] | (value & 1) << (7 - x % 8));
+      return;
+    case 4:
+      row[x / 2] = (uint8_t)(row[x / 2] | (value & 15) << (x % 2 == 0 ? 4 : 0));
+      return;
+    default:
+      for (byte = 0; byte < bitCount / 8; ++byte)
+        row[(size_t)x * (size_t)(bitCount / 8) + (size_t)byte] = (uint8_t)(value >> (8 * byte));
+  }
+}
+
+/* ---- Handing the image over ------------------------------------------------------------------ */
+static HLOCAL AllocCopy(const void* source, size_t sourceSize, size_t size) {
+  HLOCAL handle = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, size);
+  void* target;
+  if (handle == NULL) return NULL;
+  if (size == 0) return HandOver(handle);
+  target = LocalLock(handle);
+  if (target == NULL) {
+    LocalFree(handle);
+    return NULL;
+  }
+  memcpy(target, source, sourceSize < size ? sourceSize : size);
+  LocalUnlock(handle);
+  return HandOver(handle);
+}
+
+static void FreeHanded(HLOCAL* handle) {
+  if (*handle != NULL) LocalFree(*handle);
+  *handle = NULL;
+}
+
+static int Report(ProgressCallback progress, int num, int denom, DWORD_PTR data) {
+  ++gRecord.progressCalls;
+#ifdef DECODE_ZERO_DENOMINATOR
+  (void)denom;
+  return progress(num, 0, data);
+#else
+  return progress(num, denom, data);
+#endif
+}
+
+#ifdef DECODE_HOSTILE
+static void SpoilHeader(uint32_t quirk, BITMAPINFOHEADER* header, size_t* infoSize,
+                        size_t* bitsSize) {
+  switch (quirk) {
+    case kQuirkShortBits:
+      *bitsSize -= 1;
+      break;
+    case kQuirkShortInfo:
+      *infoSize = 36;
+      break;
+    case kQuirkNegativeWidth:
+      header->biWidth = -header->biWidth;
+      break;
+    case kQuirkZeroWidth:
+      header->biWidth = 0;
+      break;
+    case kQuirkHuge:
+      header->biWidth = 1 << 20;
+      header->biHeight = 1 << 20;
+      break;
+    case kQuirkBadDepth:
+      header->biBitCount = 7;
+      break;
+    case kQuirkColorsBeyond:
+      header->biClrUsed = 256;
+      break;
+    case kQuirkLongHeader:
+      header->biSize = 108;
+      break;
+    case kQuirkCompressed:
+      header->biCompression = BI_RLE8;
+      break;
+    case kQuirkMinHeight:
+      header->biHeight = INT_MIN;
+      break;
+    case kQuirkTooManyColors:
+      header->biClrUsed = 300;
+      *infoSize = 40 + 4 * 300;
+      break;
+    case kQuirkZeroHeight:
+      header->biHeight = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+/* Success all the same: the host must take such a half or unlockable image as no image. */
+static void SpoilHandles(uint32_t quirk, HLOCAL* pHBInfo, HLOCAL* pHBm) {
+  if (quirk == kQuirkNoBits) FreeHanded(pHBm);
+  if (quirk == kQuirkNoInfo) FreeHanded(pHBInfo);
+  if (quirk == kQuirkUnlockable) {
+    FreeHanded(pHBm);
+    *pHBm = HandOver(LocalAlloc(LMEM_MOVEABLE, 0));
+  }
+}
+#endif
+
+/* Builds the DIB of `image` scaled down by `step` (1: the whole image) and hands it over. */
+static int HandImage(const Image* image, int32_t step, HLOCAL* pHBInfo, HLOCAL* pHBm,
+                     ProgressCallback progress, DWORD_PTR data) {
+  const int32_t width = (image->width + step - 1) / step;
+  const int32_t height = (image->height + step - 1) / step;
+  const size_t stride = Stride(width, image->bitCount);
+  size_t infoSize = sizeof(BITMAPINFOHEADER) + 4 * (size_t)image->colorCount;
+  size_t bitsSize = stride * (size_t)height;
+  uint8_t* info = (uint8_t*)calloc(1, infoSize + 4 * 300);
+  uint8_t* bits = (uint8_t*)calloc(1, bitsSize + 1);
+  BITMAPINFOHEADER header;
+  int32_t y, x;
+  int result = kOk;
+
+  if (info == NULL || bits == NULL) {
+    free(info);
+    free(bits);
+    return kNoMemory;
+  }
+  memset(&header, 0, sizeof header);
+  header.biSize = sizeof header;
+  header.biWidth = width;
+#ifdef DECODE_TOP_DOWN
+  header.biHeight = -height;
+#else
+  header.biHeight = height;
+#endif
+  header.biPlanes = 1;
+  header.biBitCount = (WORD)image->bitCount;
+  header.biCompression = BI_RGB;
+  header.biClrUsed = image->colorCount;
+  memcpy(info + sizeof header, image->colors, 4 * (size_t)image->colorCount);
+
+  if (progress != NULL && Report(progress, 0, height, data) != 0) result = kAborted;
+  for (y = 0; y < height && result == kOk; ++y) {
+    const uint8_t* source = image->rows + (size_t)(y * step) * image->stride;
+#ifdef DECODE_TOP_DOWN
+    uint8_t* target = bits + (size_t)y * stride;
+#else
+    uint8_t* target = bits + (size_t)(height - 1 - y) * stride;
+#endif
+    for (x = 0; x < width; ++x)
+      PutPixel(target, x, image->bitCount, GetPixel(source, x * step, image->bitCount));
+    if (progress != NULL && Report(progress, y + 1, height, data) != 0) result = kAborted;
+  }
+
+  if (result == kOk) {
+#ifdef DECODE_HOSTILE
+    SpoilHeader(image->quirk, &header, &infoSize, &bitsSize);
+#endif
+    memcpy(info, &header, sizeof header);
+    *pHBInfo = AllocCopy(info, infoSize, infoSize);
+    *pHBm = AllocCopy(bits, bitsSize, bitsSize);
+    if (*pHBInfo == NULL || *pHBm == NULL) {
+      FreeHanded(pHBInfo);
+      FreeHanded(pHBm);
+      result = kNoMemory;
+    }
+#ifdef DECODE_HOSTILE
+    else {
+      SpoilHandles(image->quirk, pHBInfo, pHBm);
+    }
+#endif
+  }
+  free(info);
+  free(bits);
+  return result;
+}
+
+#ifdef DECODE_FAULT
+/* Volatile, so that the compiler cannot see the fault coming; the sanitizers are kept out, as
+ * the fault itself is what the host must survive. */
+static volatile uintptr_t gNowhere = 0;
+__attribute__((no_sanitize_address, no_sanitize_undefined, noinline)) static void Fault(void) {
+  *(volatile int*)gNowhere = 1;
+}
+#endif
+
+static int Decode(LPCSTR buf, LONG len, UINT flag, int32_t step, HLOCAL* pHBInfo, HLOCAL* pHBm,
+                  ProgressCallback progress, DWORD_PTR data) {
+  Data input;
+  Image image;
+  int result;
+  *pHBInfo = NULL;
+  *pHBm = NULL;
+  CopyName(gRecord.lastName, (flag & 7) == 0 ? buf : NULL);
+  gRecord.lastLen = len;
+  gRecord.lastFlag = flag;
+#ifdef DECODE_FAULT
+  Fault();
+#endif
+  result = ReadData(buf, len, flag, &input);
+  if (result != kOk) return result;
+  result = ParseImage(&input, &image);
+#ifdef DECODE_FAILS
+  if (result == kOk) result = kUnknownFormat;
+#endif
+  if (result == kOk) result = HandImage(&image, step, pHBInfo, pHBm, progress, data);
+  FreeData(&input);
+  return result;
+}
+
+/* ---- Entry points ---------------------------------------------------------------------------- */
+static int Answer(const char* text, LPSTR buf, int buflen) {
+  int length = (int)strlen(text);
+  if (buflen <= 0) return 0;
+  if (length > buflen - 1) length = buflen - 1;
+  memcpy(buf, text, (size_t)length);
+  buf[length] = '\0';
+  return length;
+}
+
+DECODE_EXPORT int WINAPI GetPluginInfo(int infono, LPSTR buf, int buflen) {
+  switch (infono) {
+    case 0:
+      return Answer("00IN", buf, buflen);
+    case 1:
+      return Answer("Velmora test image decoder", buf, buflen);
+    case 2:
+      return Answer(DECODE_EXTENSIONS, buf, buflen);
+    case 3:
+      return Answer("Velmora test image", buf, buflen);
+    default:
+      return 0;
+  }
+}
+
+DECODE_EXPORT int WINAPI IsSupported(LPCSTR filename, DWORD_PTR dw) {
+  const uint8_t* head = (const uint8_t*)dw;
+  ++gRecord.supportedCalls;
+  CopyName(gRecord.supportedName, filename);
+  memcpy(gRecord.supportedHead, head, sizeof gRecord.supportedHead);
+  return memcmp(head, DECODE_MAGIC, 4) == 0;
+}
+
+DECODE_EXPORT int WINAPI GetPictureInfo(LPCSTR buf, LONG len, UINT flag, PictureInfo* info) {
+  Data input;
+  Image image;
+  int result;
+  ++gRecord.infoCalls;
+  result = ReadData(buf, len, flag, &input);
+  if (result != kOk) return result;
+  result = ParseImage(&input, &image);
+  if (result == kOk) {
+    info->left = 0;
+    info->top = 0;
+    info->width = image.width;
+    info->height = image.height;
+    info->x_density = 0;
+    info->y_density = 0;
+    info->colorDepth = (int16_t)image.bitCount;
+#ifdef DECODE_TEXT_INFO
+    {
+      static const char kText[] = "Title: Velmora test image";
+      info->hInfo = (uint32_t)(uintptr_t)AllocCopy(kText, sizeof kText, sizeof kText);
+    }
+#else
+    info->hInfo = 0;
+#endif
+  }
+  FreeData(&input);
+  return result;
+}
+
+DECODE_EXPORT int WINAPI GetPicture(LPCSTR buf, LONG len, UINT flag, HLOCAL* pHBInfo, HLOCAL* pHBm,
+                                    ProgressCallback progress, DWORD_PTR data) {
+  ++gRecord.pictureCalls;
+  return Decode(buf, len, flag, 1, pHBInfo, pHBm, progress, data);
+}
+
+#ifdef DECODE_PREVIEW
+DECODE_EXPORT int WINAPI GetPreview(LPCSTR buf, LONG len, UINT flag, HLOCAL* pHBInfo, HLOCAL* pHBm,
+                                    ProgressCallback progress, DWORD_PTR data) {
+  ++gRecord.previewCalls;
+  return Decode(buf, len, flag, 2, pHBInfo, pHBm, progress, data);
+}
+#endif

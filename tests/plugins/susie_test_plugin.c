@@ -1,0 +1,253 @@
+/* A Susie plug-in for the host's tests, one behaviour per build option (compile definition):
+ *
+ *   SPI_KIND="00AM"        API kind answered for information number 0 (default "00IN")
+ *   SPI_NO_KIND            number 0 is not answered
+ *   SPI_NO_GETPLUGININFO   GetPluginInfo is not exported
+ *   SPI_ONLY_INFO          nothing but GetPluginInfo is exported
+ *   SPI_NO_PICTURE         no GetPicture (GetPictureInfo, IsSupported stay)
+ *   SPI_NO_PREVIEW         no GetPreview
+ *   SPI_ARCHIVE            GetArchiveInfo, GetFileInfo and GetFile are exported
+ *   SPI_NO_GETFILE         ... except GetFile
+ *   SPI_FORMATS_<NAME>     the list of format entries (numbers 2k+2, 2k+3), see kFormats
+ *   SPI_NO_NUL             number 1 fills all 256 bytes of the host's buffer, without a NUL
+ *   SPI_ENDLESS            every number from 2 on is answered
+ *   SPI_LOG="name"         appends "name attach", "name info <n>", "name detach" lines to the
+ *                          file named by the environment variable VELMORA_SPI_LOG
+ *   SPI_FAULT_ACCESS       GetPluginInfo writes through a null pointer
+ *   SPI_FAULT_DIVIDE       GetPluginInfo divides an integer by zero
+ *   SPI_FAULT_ILLEGAL      GetPluginInfo runs an undefined instruction
+ *   SPI_FPU                GetPluginInfo and GetPicture change the x87 control word and MXCSR
+ *
+ * The picture entry points echo their arguments so that tests see what the host passed:
+ *   IsSupported     returns strlen(name) * 1000 + the first byte of the data block
+ *   GetPictureInfo  fills left = len, top = flag, width = first byte of buf; returns len + 1
+ *   GetPicture      stores len and flag as the two handles (not real memory: never free them)
+ *                   and returns the progress callback's answer to (len, flag, data), -1 with
+ *                   no callback; GetPreview the same plus 100. */
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "win32/Win32.h"
+
+#ifdef _WIN32
+#define SPI_EXPORT __declspec(dllexport)
+#else
+#define SPI_EXPORT __attribute__((visibility("default")))
+#endif
+
+#ifndef SPI_KIND
+#define SPI_KIND "00IN"
+#endif
+
+#pragma pack(push, 1)
+typedef struct {
+  int32_t left, top, width, height;
+  uint16_t x_density, y_density;
+  int16_t colorDepth;
+  uint32_t hInfo;
+} PictureInfo;
+#pragma pack(pop)
+
+typedef int(WINAPI* ProgressCallback)(int num, int denom, DWORD_PTR data);
+
+#ifdef SPI_LOG
+static void LogEvent(const char* event, int number) {
+  const char* path = getenv("VELMORA_SPI_LOG");
+  FILE* log;
+  if (path == NULL || *path == '\0') return;
+  log = fopen(path, "a");
+  if (log == NULL) return;
+  if (number >= 0)
+    fprintf(log, "%s %s %d\n", SPI_LOG, event, number);
+  else
+    fprintf(log, "%s %s\n", SPI_LOG, event);
+  fclose(log);
+}
+
+#ifdef _WIN32
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+  (void)instance;
+  (void)reserved;
+  if (reason == DLL_PROCESS_ATTACH) LogEvent("attach", -1);
+  if (reason == DLL_PROCESS_DETACH) LogEvent("detach", -1);
+  return TRUE;
+}
+#else
+__attribute__((constructor)) static void OnAttach(void) { LogEvent("attach", -1); }
+__attribute__((destructor)) static void OnDetach(void) { LogEvent("detach", -1); }
+#endif
+#else
+#define LogEvent(event, number) ((void)0)
+#endif
+
+#if defined(SPI_FAULT_ACCESS) || defined(SPI_FAULT_DIVIDE)
+/* Volatile, so that the compiler cannot see the fault coming; the sanitizers are kept out, as
+ * the fault itself is what the host must survive. */
+static volatile uintptr_t gNowhere = 0;
+static volatile int gZero = 0;
+static volatile int gNumerator = 7;
+__attribute__((no_sanitize_address, no_sanitize_undefined, noinline)) static int Fault(void) {
+#if defined(SPI_FAULT_ACCESS)
+  *(volatile int*)gNowhere = 1;
+  return 0;
+#else
+  return gNumerator / gZero;
+#endif
+}
+#elif defined(SPI_FAULT_ILLEGAL)
+static int Fault(void) { __builtin_trap(); }
+#endif
+
+#ifdef SPI_FPU
+/* Round toward zero with every exception unmasked on the x87, round up on SSE. */
+static void ChangeFpuControl(void) {
+  uint16_t x87 = 0x0C60;
+  uint32_t mxcsr = 0x5F80;
+  __asm__ volatile("fldcw %0" : : "m"(x87));
+  __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
+}
+#else
+#define ChangeFpuControl() ((void)0)
+#endif
+
+#ifndef SPI_NO_GETPLUGININFO
+/* Format entries: mask list, description, ...; NULL ends the list (an odd count leaves the last
+ * mask list without its description). */
+static const char* const kFormats[] = {
+#if defined(SPI_FORMATS_LETTERS)
+    "*.a;*.b;*.c", "Letters", "*.d;", "Trailing semicolon", "*.e;;*.f", "Two semicolons",
+    " raw",        "No dot",  "*.g",
+#elif defined(SPI_FORMATS_JPG)
+    "*.jpg", "JPEG",
+#elif defined(SPI_FORMATS_BMP)
+    "*.bmp", "Bitmap",
+#elif defined(SPI_FORMATS_JPEG_JPG)
+    "*.jpeg;*.jpg", "JPEG",
+#elif defined(SPI_FORMATS_JPG_JPEG)
+    "*.jpg;*.jpeg", "JPEG",
+#else
+    "*.tst", "Test image",
+#endif
+    NULL};
+
+static int Answer(const char* text, LPSTR buf, int buflen) {
+  int length = (int)strlen(text);
+  if (buflen <= 0) return 0;
+  if (length > buflen - 1) length = buflen - 1;
+  memcpy(buf, text, (size_t)length);
+  buf[length] = '\0';
+  return length;
+}
+
+SPI_EXPORT int WINAPI GetPluginInfo(int infono, LPSTR buf, int buflen) {
+  LogEvent("info", infono);
+  ChangeFpuControl();
+#if defined(SPI_FAULT_ACCESS) || defined(SPI_FAULT_DIVIDE) || defined(SPI_FAULT_ILLEGAL)
+  if (infono == 0) return Fault();
+#endif
+  if (infono < 0) return 0;
+  if (infono == 0) {
+#ifdef SPI_NO_KIND
+    return 0;
+#else
+    return Answer(SPI_KIND, buf, buflen);
+#endif
+  }
+  if (infono == 1) {
+#ifdef SPI_NO_NUL
+    memset(buf, 'x', 256);
+    return 256;
+#else
+    return Answer("Velmora test plug-in", buf, buflen);
+#endif
+  }
+#ifdef SPI_ENDLESS
+  (void)kFormats;
+  return Answer(infono % 2 == 0 ? "*.end" : "Endless", buf, buflen);
+#else
+  {
+    int index = 0;
+    while (kFormats[index] != NULL && index < infono - 2) ++index;
+    if (kFormats[index] == NULL) return 0;
+    return Answer(kFormats[index], buf, buflen);
+  }
+#endif
+}
+#endif
+
+#ifndef SPI_ONLY_INFO
+SPI_EXPORT int WINAPI IsSupported(LPCSTR filename, DWORD_PTR dw) {
+  return (int)strlen(filename) * 1000 + *(const unsigned char*)dw;
+}
+
+SPI_EXPORT int WINAPI GetPictureInfo(LPCSTR buf, LONG len, UINT flag, PictureInfo* info) {
+  info->left = len;
+  info->top = (int32_t)flag;
+  info->width = (unsigned char)buf[0];
+  return len + 1;
+}
+
+static int EchoPicture(LONG len, UINT flag, HLOCAL* pHBInfo, HLOCAL* pHBm,
+                       ProgressCallback progress, DWORD_PTR data) {
+  *pHBInfo = (HLOCAL)(uintptr_t)len;
+  *pHBm = (HLOCAL)(uintptr_t)flag;
+  ChangeFpuControl();
+  return progress != NULL ? progress(len, (int)flag, data) : -1;
+}
+
+#ifndef SPI_NO_PICTURE
+SPI_EXPORT int WINAPI GetPicture(LPCSTR buf, LONG len, UINT flag, HLOCAL* pHBInfo, HLOCAL* pHBm,
+                                 ProgressCallback progress, DWORD_PTR data) {
+  (void)buf;
+  return EchoPicture(len, flag, pHBInfo, pHBm, progress, data);
+}
+#endif
+
+#ifndef SPI_NO_PREVIEW
+SPI_EXPORT int WINAPI GetPreview(LPCSTR buf, LONG len, UINT flag, HLOCAL* pHBInfo, HLOCAL* pHBm,
+                                 ProgressCallback progress, DWORD_PTR data) {
+  (void)buf;
+  return EchoPicture(len, flag, pHBInfo, pHBm, progress, data) + 100;
+}
+#endif
+
+SPI_EXPORT int WINAPI ConfigurationDlg(HWND parent, int function) {
+  (void)parent;
+  (void)function;
+  return 0;
+}
+#endif
+
+#ifdef SPI_ARCHIVE
+SPI_EXPORT int WINAPI GetArchiveInfo(LPCSTR buf, LONG len, UINT flag, HLOCAL* lphInf) {
+  (void)buf;
+  (void)len;
+  (void)flag;
+  (void)lphInf;
+  return -1;
+}
+
+SPI_EXPORT int WINAPI GetFileInfo(LPCSTR buf, LONG len, LPCSTR filename, UINT flag, void* lpInfo) {
+  (void)buf;
+  (void)len;
+  (void)filename;
+  (void)flag;
+  (void)lpInfo;
+  return -1;
+}
+
+#ifndef SPI_NO_GETFILE
+SPI_EXPORT int WINAPI GetFile(LPCSTR src, LONG len, LPSTR dest, UINT flag, void* progress,
+                              LONG data) {
+  (void)src;
+  (void)len;
+  (void)dest;
+  (void)flag;
+  (void)progress;
+  (void)data;
+  return -1;
+}
+#endif
+#endif

@@ -1,0 +1,145 @@
+// The plug-in fault guard with real plug-ins: faults end the call with an exception, guarded
+// calls nest, the floating-point settings are the host's again after every call and inside the
+// host's callbacks, and faults outside guarded calls still end the process.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "spi/PluginGuard.h"
+#include "spi/SPIs.h"
+#include "tests/spi/SpiTestSupport.h"
+
+namespace spi {
+namespace {
+
+using guard_detail::FpuControl;
+using guard_detail::SaveFpuControl;
+using test::PluginPath;
+
+// The raw GetPluginInfo of a test plug-in, loaded for the test's lifetime.
+class RawPlugin {
+ public:
+  explicit RawPlugin(const std::string& name)
+      : path_(PluginPath(name)), module_(LoadLibraryA(path_.c_str())) {}
+  ~RawPlugin() { FreeLibrary(module_); }
+  RawPlugin(const RawPlugin&) = delete;
+  RawPlugin& operator=(const RawPlugin&) = delete;
+
+  const String& Path() const { return path_; }
+  template <class Proc>
+  Proc Get(const char* name) const {
+    return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(GetProcAddress(module_, name)));
+  }
+  std::int32_t GuardedInfo(std::int32_t infoNo) const {
+    char buffer[256] = {};
+    const auto proc = Get<TGetPluginInfoProc>("GetPluginInfo");
+    return CallPlugin(path_, [&] { return proc(infoNo, buffer, 255); });
+  }
+
+ private:
+  String path_;
+  HMODULE module_;
+};
+
+bool SameFpuControl(const FpuControl& a, const FpuControl& b) {
+  return a.x87 == b.x87 && a.mxcsr == b.mxcsr;
+}
+
+TEST(CallPlugin, ReturnsTheResultOfACallThatEndsNormally) {
+  const RawPlugin plugin("spis_in_basic");
+  EXPECT_EQ(plugin.GuardedInfo(1), static_cast<std::int32_t>(std::strlen("Velmora test plug-in")));
+}
+
+TEST(CallPlugin, PutsTheHostsFloatingPointSettingsBack) {
+  const RawPlugin plugin("spis_fpu");
+  const FpuControl before = SaveFpuControl();
+  plugin.GuardedInfo(1);
+  EXPECT_TRUE(SameFpuControl(SaveFpuControl(), before));
+  // Also through a wrapper's construction, which calls the plug-in many times.
+  EXPECT_NE(CreateSPI(plugin.Path()), nullptr);
+  EXPECT_TRUE(SameFpuControl(SaveFpuControl(), before));
+}
+
+// Callback state of the tests below; the callback itself must not throw through the plug-in.
+struct CallbackProbe {
+  FpuControl host;
+  FpuControl beforeScope;
+  FpuControl insideScope;
+  const RawPlugin* faulty = nullptr;
+  bool innerFaultCaught = false;
+};
+
+std::int32_t WINAPI ProbeCallback(std::int32_t, std::int32_t, SusieValue data) {
+  auto& probe = *reinterpret_cast<CallbackProbe*>(data);
+  probe.beforeScope = SaveFpuControl();
+  HostCallbackScope scope;
+  probe.insideScope = SaveFpuControl();
+  if (probe.faulty != nullptr) {
+    try {
+      probe.faulty->GuardedInfo(0);
+    } catch (const vcl::EAccessViolation&) {
+      probe.innerFaultCaught = true;
+    }
+  }
+  return 0;
+}
+
+TEST(HostCallbackScope, RunsHostCodeWithTheHostsSettingsAndPutsThePluginsBack) {
+  const std::unique_ptr<TInSPI> spi = TInSPI::Create(PluginPath("spis_fpu"));
+  CallbackProbe probe;
+  probe.host = SaveFpuControl();
+  HLOCAL info = nullptr;
+  HLOCAL bits = nullptr;
+  spi->GetPicture("", 0, SusieInputFile, &info, &bits, ProbeCallback,
+                  reinterpret_cast<SusieValue>(&probe));
+  EXPECT_FALSE(SameFpuControl(probe.beforeScope, probe.host));  // the plug-in's own settings
+  EXPECT_TRUE(SameFpuControl(probe.insideScope, probe.host));
+  EXPECT_TRUE(SameFpuControl(SaveFpuControl(), probe.host));
+}
+
+TEST(CallPlugin, NestedCallsCatchTheirOwnFaults) {
+  const std::unique_ptr<TInSPI> outer = TInSPI::Create(PluginPath("spis_in_basic"));
+  const RawPlugin faulty("spis_fault_access");
+  CallbackProbe probe;
+  probe.faulty = &faulty;
+  HLOCAL info = nullptr;
+  HLOCAL bits = nullptr;
+  EXPECT_EQ(outer->GetPicture("", 4, SusieInputFile, &info, &bits, ProbeCallback,
+                              reinterpret_cast<SusieValue>(&probe)),
+            0);
+  EXPECT_TRUE(probe.innerFaultCaught);
+}
+
+// A fault in the host's own code is no plug-in's: the process ends as it would without the
+// guard, after guarded calls and inside a host callback alike.
+void FaultInHostCode() {
+  static volatile std::uintptr_t nowhere = 0;
+  *reinterpret_cast<volatile int*>(nowhere) = 1;
+}
+
+std::int32_t WINAPI FaultingCallback(std::int32_t, std::int32_t, SusieValue) {
+  HostCallbackScope scope;
+  FaultInHostCode();
+  return 0;
+}
+
+TEST(CallPluginDeathTest, FaultsOutsideGuardedCallsStillEndTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        EXPECT_NE(CreateSPI(PluginPath("spis_in_basic")), nullptr);
+        FaultInHostCode();
+      },
+      "");
+  EXPECT_DEATH(
+      {
+        const std::unique_ptr<TInSPI> spi = TInSPI::Create(PluginPath("spis_in_basic"));
+        HLOCAL info = nullptr;
+        HLOCAL bits = nullptr;
+        spi->GetPicture("", 0, SusieInputFile, &info, &bits, FaultingCallback, 0);
+      },
+      "");
+}
+
+}  // namespace
+}  // namespace spi

@@ -1,0 +1,106 @@
+// The folders of a search with a bare mask, on the real registry under Wine and on the
+// stand-in's registry on Linux: the Susie viewer's folder and the fixed order of the passes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "spi/SPIs.h"
+#include "tests/spi/SpiTestSupport.h"
+#include "tests/win32/TestPlatform.h"
+
+namespace spi {
+namespace {
+
+using test::TempFolder;
+
+// Leaves the Susie viewer's key as the tests found it: absent.
+class SusieKey {
+ public:
+  SusieKey() { win32::test::ClearRegistry(SusiePluginRegistryKey()); }
+  ~SusieKey() { win32::test::ClearRegistry(SusiePluginRegistryKey()); }
+  SusieKey(const SusieKey&) = delete;
+  SusieKey& operator=(const SusieKey&) = delete;
+  void SetPath(const String& value, DWORD type = REG_SZ) {
+    win32::test::SetRegistryString(SusiePluginRegistryKey(), "Path", value, type);
+  }
+};
+
+std::vector<String> SearchedFiles(TSPISearchOptions options) {
+  TSPIs set(nullptr);
+  set.SetSearchOptions(options);
+  std::vector<String> found;
+  set.OnSearching = [&](vcl::TObject*, const String& path, bool&) {
+    found.push_back(vcl::ExtractFileName(path));
+  };
+  set.Search("*.spi");
+  return found;
+}
+
+String WithoutTrailingDelimiter(const String& folder) {
+  return folder.substr(0, folder.size() - 1);
+}
+
+TEST(SearchFolders, TheSusieFolderIsTheStringValuePathOfTheViewersKey) {
+  TempFolder folder;
+  folder.AddPlugin("spis_jpg");
+  // An expandable string is used as stored: a folder literally named %...% is searched.
+  const String literal = folder.AddFolder("%VELMORA_SPI_UNEXPANDED%");
+  std::filesystem::copy_file(std::filesystem::path(test::PluginPath("spis_bmp")),
+                             std::filesystem::path(literal) / "spis_bmp.spi");
+  TempFolder expanded;
+  expanded.AddPlugin("spis_letters");
+  test::SetEnvironment("VELMORA_SPI_UNEXPANDED", WithoutTrailingDelimiter(expanded.Path()));
+
+  struct Case {
+    const char* why;
+    void (*set)(SusieKey&, const String& folder, const String& literal);
+    std::vector<String> expected;
+  };
+  const Case cases[] = {
+      {"plain string without trailing separator",
+       [](SusieKey& key, const String& f, const String&) {
+         key.SetPath(WithoutTrailingDelimiter(f));
+       },
+       {"spis_jpg.spi"}},
+      {"expandable string with trailing separator",
+       [](SusieKey& key, const String& f, const String&) { key.SetPath(f, REG_EXPAND_SZ); },
+       {"spis_jpg.spi"}},
+      {"expandable string, not expanded",
+       [](SusieKey& key, const String&, const String& l) { key.SetPath(l, REG_EXPAND_SZ); },
+       {"spis_bmp.spi"}},
+      {"empty string", [](SusieKey& key, const String&, const String&) { key.SetPath(""); }, {}},
+      {"value of another type",
+       [](SusieKey&, const String&, const String&) {
+         win32::test::SetRegistryDword(SusiePluginRegistryKey(), "Path", 1);
+       },
+       {}},
+      {"key without the value",
+       [](SusieKey&, const String& f, const String&) {
+         win32::test::SetRegistryString(SusiePluginRegistryKey(), "Folder", f, REG_SZ);
+       },
+       {}},
+      {"no key", [](SusieKey&, const String&, const String&) {}, {}},
+  };
+  for (const Case& c : cases) {
+    SusieKey key;
+    c.set(key, folder.Path(), literal);
+    EXPECT_EQ(SearchedFiles(spsSusieDir), c.expected) << c.why;
+  }
+  test::UnsetEnvironment("VELMORA_SPI_UNEXPANDED");
+}
+
+TEST(SearchFolders, TheSusieFolderComesBeforeTheCurrentFolder) {
+  TempFolder susie, current;
+  susie.AddPlugin("spis_jpg");
+  current.AddPlugin("spis_bmp");
+  SusieKey key;
+  key.SetPath(susie.Path());
+  const std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(current.Path());
+  EXPECT_EQ(SearchedFiles(spsCurrentDir | spsSusieDir),
+            (std::vector<String>{"spis_jpg.spi", "spis_bmp.spi"}));
+  std::filesystem::current_path(saved);
+}
+
+}  // namespace
+}  // namespace spi

@@ -1,0 +1,22 @@
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/spi/SpiTestSupport.h"
+#include "win32/Win32.h"
+
+namespace spi::test {
+
+// Through the C run-time, whose environment the plug-ins' getenv reads as well.
+void SetEnvironment(const std::string& name, const std::string& value) {
+  _putenv_s(name.c_str(), value.c_str());
+}
+
+void UnsetEnvironment(const std::string& name) { _putenv_s(name.c_str(), ""); }
+
+std::string HideFile(const std::string& folder, const std::string& name) {
+  const std::string path = (std::filesystem::path(folder) / name).string();
+  SetFileAttributesA(path.c_str(), GetFileAttributesA(path.c_str()) | FILE_ATTRIBUTE_HIDDEN);
+  return name;
+}
+
+}  // namespace spi::test

@@ -1,0 +1,67 @@
+#include "tests/spi/SpiTestSupport.h"
+
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+namespace spi::test {
+
+namespace fs = std::filesystem;
+
+String PluginPath(const std::string& name) {
+  return String(VELMORA_TEST_PLUGIN_DIR) + VELMORA_TEST_DIR_SEPARATOR + name + ".spi";
+}
+
+TempFolder::TempFolder() {
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    path_ = fs::temp_directory_path() / ("velmora-spi-" + std::to_string(random()));
+    if (fs::create_directory(path_)) return;
+  }
+  throw std::runtime_error("cannot create a temporary folder");
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+String TempFolder::Path() const { return path_.string() + vcl::PathDelim; }
+
+String TempFolder::AddPlugin(const std::string& name, const std::string& fileName) {
+  const fs::path target = path_ / (fileName.empty() ? name + ".spi" : fileName);
+  fs::copy_file(fs::path(PluginPath(name)), target, fs::copy_options::overwrite_existing);
+  return target.string();
+}
+
+String TempFolder::AddFile(const std::string& fileName, const std::string& content) {
+  const fs::path target = path_ / fileName;
+  std::ofstream(target, std::ios::binary) << content;
+  return target.string();
+}
+
+String TempFolder::AddFolder(const std::string& name) {
+  fs::create_directory(path_ / name);
+  return (path_ / name).string();
+}
+
+EventLog::EventLog() : file_((fs::path(folder_.Path()) / "events.log").string()) {
+  SetEnvironment("VELMORA_SPI_LOG", file_);
+}
+
+EventLog::~EventLog() { UnsetEnvironment("VELMORA_SPI_LOG"); }
+
+std::vector<std::string> EventLog::Lines() const {
+  std::vector<std::string> lines;
+  std::ifstream in(file_);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+int EventLog::Count(const std::string& line) const {
+  int count = 0;
+  for (const std::string& each : Lines()) count += each == line ? 1 : 0;
+  return count;
+}
+
+}  // namespace spi::test

@@ -1,0 +1,59 @@
+// Fixtures of the plug-in host's tests: paths of the built test plug-ins, private plug-in
+// folders, the event log that the recording plug-ins write, and the few platform means that the
+// tests need beyond the program's own (environment variables, hidden files).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "spi/SPIs.h"
+
+namespace spi::test {
+
+// Full path of the built test plug-in <name>.spi.
+String PluginPath(const std::string& name);
+
+// A fresh folder below the system's temporary folder, removed with its files at the end.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  // The folder with a trailing separator, in the program's form.
+  String Path() const;
+  // Copies the test plug-in <name>.spi into the folder as `fileName` (default <name>.spi) and
+  // returns the copy's full path.
+  String AddPlugin(const std::string& name, const std::string& fileName = "");
+  String AddFile(const std::string& fileName, const std::string& content);
+  String AddFolder(const std::string& name);
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Points VELMORA_SPI_LOG at a file of its own for its lifetime; the recording plug-ins
+// (SPI_LOG) append "<name> attach", "<name> info <n>" and "<name> detach" lines to it.
+class EventLog {
+ public:
+  EventLog();
+  ~EventLog();
+  EventLog(const EventLog&) = delete;
+  EventLog& operator=(const EventLog&) = delete;
+  std::vector<std::string> Lines() const;
+  int Count(const std::string& line) const;
+
+ private:
+  TempFolder folder_;
+  std::string file_;
+};
+
+// Platform means (SpiTestPlatform_win.cpp / _linux.cpp).
+void SetEnvironment(const std::string& name, const std::string& value);
+void UnsetEnvironment(const std::string& name);
+// Makes the file `name` of `folder` hidden for the directory listing; returns its name then.
+std::string HideFile(const std::string& folder, const std::string& name);
+
+}  // namespace spi::test
