@@ -102,6 +102,7 @@ struct TCreateParams {
   bool SystemClass = false;  // EDIT, BUTTON...: subclassed, its own procedure as default
   DWORD Style = 0;
   DWORD ExStyle = 0;
+  HWND WndParent = nullptr;  // the parent window, or a form's owner window
 };
 
 class TWinControl;
@@ -207,6 +208,9 @@ class TControl : public TComponent {
 
   // Sets the bounds without making them the anchors' new reference.
   void UpdateBounds(int left, int top, int width, int height);
+  // Whether a left press and release over the control is a click (off for
+  // controls whose window reports clicks itself, such as buttons).
+  void SetClickEvents(bool clickEvents) { clickEvents_ = clickEvents; }
 
  private:
   friend class TWinControl;
@@ -229,6 +233,7 @@ class TControl : public TComponent {
   TRect anchorOrigin_;  // bounds when last placed, for the anchors
   int anchorParentWidth_ = 0, anchorParentHeight_ = 0;
   TCursor cursor_ = crDefault;
+  bool clickEvents_ = true;
   bool clicked_ = false;  // a left press on the control that may become a click
   bool mouseInControl_ = false;
 };
@@ -244,6 +249,10 @@ class TWinControl : public TControl {
   explicit TWinControl(TComponent* owner);
   ~TWinControl() override;  // destroys the window; children leave it
 
+  // A new parent window: the window is created again under it.
+  void SetParent(TWinControl* parent) override;
+  void Invalidate() override;
+
   int ControlCount() const { return static_cast<int>(controls_.size()); }
   TControl* Controls(int index) const;  // bad index raises EListError
 
@@ -253,6 +262,8 @@ class TWinControl : public TControl {
   bool HandleAllocated() const { return handle_ != nullptr; }
   void HandleNeeded();
   void DestroyHandle();
+  // A window with new styles: destroyed and created again, if it exists.
+  void RecreateWnd();
 
   bool TabStop() const { return tabStop_; }
   void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
@@ -341,9 +352,12 @@ class TWinControl : public TControl {
   void FocusWindow();
 
   TWindowData* WindowData() const { return window_.get(); }
+  // The window's text changed by typing: stored without writing it back.
+  void SetTextFromWindow(const String& text);
 
  private:
   friend class TControl;
+  friend class TForm;
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
   void CreateWindowHandle();   // backend
@@ -367,7 +381,6 @@ class TWinControl : public TControl {
 class TGraphicControl : public TControl {
  public:
   explicit TGraphicControl(TComponent* owner);
-  void Invalidate() override;
 };
 
 // A window that paints itself with Paint (the default window of TWinControl).

@@ -109,12 +109,14 @@ class TForm : public TWinControl {
   void ApplyFrameChange();
   void PlaceOnFirstShow();
   void ShowWindowOnTop();  // backend
+  // Records the focused control without moving the keyboard focus.
+  void ActivateControl(TWinControl* control);
+  friend class TWinControl;
 
   TFormBorderStyle borderStyle_ = bsSizeable;
   TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
   TFormStyle formStyle_ = fsNormal;
   TPosition position_ = poDesigned;
-  int clientWidth_ = 0, clientHeight_ = 0;
   TWinControl* activeControl_ = nullptr;
   std::map<UINT, TMessageHandler> messageHandlers_;
 };
@@ -162,8 +164,11 @@ class TApplication : public TComponent {
   std::function<void(const String& text, const String& caption)> ErrorBox;
 
  private:
-  void CreateAppWindow();   // backend
-  void DestroyAppWindow();  // backend
+  friend class TForm;
+  void FormDestroyed(TForm* form);
+  static void PlatformErrorBox(const String& text, const String& caption);  // backend
+  void CreateAppWindow();                                                   // backend
+  void DestroyAppWindow();                                                  // backend
   void UpdateAppWindowTitle();
   bool HandleOneMessage(bool wait);  // backend; false when none was waiting
   void PostQuit();                   // backend
