@@ -1,0 +1,33 @@
+#include "cli/ResultFile.h"
+
+#include "cli/ReplaceFile.h"
+#include "vcl/SysUtils.h"
+
+namespace velmora::cli {
+namespace {
+
+[[noreturn]] void CannotCreate(const std::string& fileName) {
+  throw vcl::EFCreateError(vcl::Format(vcl::msg::kFCreateError, {fileName}));
+}
+
+}  // namespace
+
+void SaveResult(vcl::TPicture& result, const std::string& fileName) {
+  // Beside the destination, so that the rename stays on one volume.
+  const std::string temporary = fileName + ".velmora-" + std::to_string(ProcessNumber()) + ".tmp";
+  try {
+    result.Bitmap()->SaveToFile(temporary);
+  } catch (const vcl::EFCreateError&) {
+    RemoveFileQuietly(temporary);
+    CannotCreate(fileName);
+  } catch (...) {
+    RemoveFileQuietly(temporary);
+    throw;
+  }
+  if (!MoveReplacing(temporary, fileName)) {
+    RemoveFileQuietly(temporary);
+    CannotCreate(fileName);
+  }
+}
+
+}  // namespace velmora::cli

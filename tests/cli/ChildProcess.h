@@ -1,0 +1,21 @@
+// Runs a program to its end and collects what it wrote, per platform
+// (ChildProcess_linux.cpp, ChildProcess_win.cpp). Arguments are UTF-8 and
+// reach the child unchanged, empty ones included; stdout and stderr go to
+// files, so neither is a terminal.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velmora::fixtures {
+
+struct ChildResult {
+  int ExitCode = -1;
+  std::string Out;
+  std::string Err;
+};
+
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& scratchFolder);
+
+}  // namespace velmora::fixtures

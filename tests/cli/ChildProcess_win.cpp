@@ -1,0 +1,84 @@
+#include <stdexcept>
+
+#include "tests/cli/ChildProcess.h"
+#include "tests/combine/BmpFixtures.h"
+#include "vcl/TextConv.h"
+#include "win32/Win32.h"
+
+namespace velmora::fixtures {
+namespace {
+
+// One argument quoted so that CommandLineToArgvW gives it back unchanged:
+// backslashes double only before a quote (or the closing quote).
+std::wstring Quoted(const std::wstring& argument) {
+  std::wstring quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, L'\\');
+  return quoted + L"\"";
+}
+
+class InheritedFile {
+ public:
+  explicit InheritedFile(const std::wstring& name) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    handle_ = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle_ == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create a capture file");
+  }
+  ~InheritedFile() { CloseHandle(handle_); }
+  InheritedFile(const InheritedFile&) = delete;
+  InheritedFile& operator=(const InheritedFile&) = delete;
+  HANDLE Handle() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+}  // namespace
+
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& scratchFolder) {
+  const std::string outName = scratchFolder + "\\child.out";
+  const std::string errName = scratchFolder + "\\child.err";
+  std::wstring commandLine = Quoted(vcl::Utf8ToWide(program));
+  for (const std::string& argument : arguments)
+    commandLine += L" " + Quoted(vcl::Utf8ToWide(argument));
+  ChildResult result;
+  {
+    InheritedFile out(vcl::Utf8ToWide(outName));
+    InheritedFile err(vcl::Utf8ToWide(errName));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nullptr;
+    startup.hStdOutput = out.Handle();
+    startup.hStdError = err.Handle();
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+      throw std::runtime_error("cannot start " + program);
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    result.ExitCode = static_cast<int>(code);
+  }
+  const auto out = ReadBytes(PathOf(outName));
+  const auto err = ReadBytes(PathOf(errName));
+  result.Out.assign(out.begin(), out.end());
+  result.Err.assign(err.begin(), err.end());
+  return result;
+}
+
+}  // namespace velmora::fixtures
