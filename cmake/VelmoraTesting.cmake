@@ -1,7 +1,7 @@
 # Test helpers shared by every area of the tree.
 #
 #   velmora_add_gtest(<name> SOURCES <files...> [LIBRARIES <libs...>] [NEEDS_DISPLAY]
-#                     [WORKING_DIRECTORY <dir>])
+#                     [WORKING_DIRECTORY <dir>] [PLUGINS <test plug-ins...>])
 #     A GoogleTest executable linked to GTest::gtest_main and <libs>. Each test case becomes one
 #     ctest test named "<name>.<Suite>.<Case>" with the label <name>, so `ctest -L <name>` runs
 #     one executable and ctest's label summary groups the results per executable. The cases are
@@ -11,12 +11,14 @@
 #     named by the environment variable VELMORA_TEST_DISPLAY at test time (wine-run.sh exports
 #     it as DISPLAY for every Wine process, so all processes of the prefix share one X server).
 #     Skip such tests with `ctest -LE display`.
+#     PLUGINS: the test plug-ins the executable loads; they are built before it. Without PLUGINS
+#     it waits for every test plug-in (so one plug-in that fails to build holds it back).
 #
 #   velmora_add_test_plugin(<name> SOURCES <c files...> [DEFINES <defs...>])
 #     A Susie test plug-in "<name>.spi" in ${CMAKE_BINARY_DIR}/tests/plugins. On Windows a DLL
 #     whose __stdcall exports keep their plain names (-Wl,--kill-at); on Linux a shared module
 #     linked to velmora_win32_local, so it shares the LocalAlloc handle table with the host.
-#     Every gtest executable depends on all test plug-ins, so they are built before it.
+#     A gtest executable names the plug-ins it loads with PLUGINS, or waits for all of them.
 #
 #   velmora_add_fuzzer(<name> SOURCES <files...> [LIBRARIES <libs...>])
 #     A libFuzzer target in ${CMAKE_BINARY_DIR}/fuzzers (VELMORA_FUZZ builds only; otherwise
@@ -68,7 +70,8 @@ if(NOT TARGET velmora_fuzzers)
 endif()
 
 function(velmora_add_gtest name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "NEEDS_DISPLAY" "WORKING_DIRECTORY" "SOURCES;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NEEDS_DISPLAY" "WORKING_DIRECTORY"
+                        "SOURCES;LIBRARIES;PLUGINS")
   if(NOT arg_SOURCES)
     # A test area whose sources have not landed yet (an empty glob): the target still exists,
     # so the area's own target_* calls work, but it holds no test.
@@ -81,7 +84,11 @@ function(velmora_add_gtest name)
   target_compile_definitions(${name} PRIVATE
     "VELMORA_TEST_PLUGIN_DIR=\"${VELMORA_TEST_PLUGIN_DIR_LITERAL}\""
     "VELMORA_TEST_DIR_SEPARATOR=\"${VELMORA_TEST_DIR_SEPARATOR_LITERAL}\"")
-  add_dependencies(${name} velmora_test_plugins)
+  if(arg_PLUGINS)
+    add_dependencies(${name} ${arg_PLUGINS})
+  else()
+    add_dependencies(${name} velmora_test_plugins)
+  endif()
 
   set(working_directory ${CMAKE_CURRENT_BINARY_DIR})
   if(arg_WORKING_DIRECTORY)
