@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "TestFiles.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+
+TEST(FindFilesLinux, DotNamesAreHiddenButDotEntriesAreFolders) {
+  vcl_test::ScratchFolder scratch;
+  scratch.Write(".dotted", "x");
+  std::set<std::string> plain, hidden, folders;
+  for (const auto& rec : vcl::FindFiles(scratch.Path() + "*", vcl::faArchive))
+    plain.insert(rec.Name);
+  for (const auto& rec : vcl::FindFiles(scratch.Path() + "*", vcl::faHidden))
+    hidden.insert(rec.Name);
+  for (const auto& rec : vcl::FindFiles(scratch.Path() + "*", vcl::faDirectory))
+    folders.insert(rec.Name);
+  EXPECT_EQ(plain, std::set<std::string>{});
+  EXPECT_EQ(hidden, std::set<std::string>{".dotted"});
+  EXPECT_EQ(folders, (std::set<std::string>{".", ".."}));
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "TestFiles.h"
+#include "vcl/SysUtils.h"
+#include "win32/Win32.h"
+
+namespace {
+
+TEST(FindFilesWindows, SystemFilesOnlyWithTheirAttribute) {
+  vcl_test::ScratchFolder scratch;
+  const std::wstring path = vcl_test::PathOf(scratch.Write("system.spi", "x")).wstring();
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_SYSTEM);
+  if ((GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_SYSTEM) == 0) {
+    GTEST_SKIP() << "the file system keeps no system attribute";
+  }
+  EXPECT_TRUE(vcl::FindFiles(scratch.Path() + "*.spi", vcl::faArchive).empty());
+  const auto found = vcl::FindFiles(scratch.Path() + "*.spi", vcl::faSysFile);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_NE(found[0].Attr & vcl::faSysFile, 0);
+}
+
+}  // namespace
