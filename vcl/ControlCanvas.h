@@ -62,7 +62,8 @@ class TControlCanvas : public TCanvas {
   void ClipTo(const TRect& rect);
 
  private:
-  struct Objects;  // GDI objects in use, in the backend
+  struct Objects;           // GDI objects in use, in the backend
+  void SelectCanvasFont();  // backend: a font of Font's attributes
   std::unique_ptr<Objects> objects_;
   TColor brushColor_ = clWhite;
   TColor penColor_ = clBlack;
