@@ -190,8 +190,6 @@ class TSPIGraphic : public vcl::TGraphic {
   void UpdateInfo();
   void Decode();
   void FreeData();
-  // The signed biHeight as stored.
-  std::int32_t StoredHeight();
 
   std::unique_ptr<TInSPIAbleData> FData;
   std::int32_t FHeight = 0;

@@ -1,9 +1,10 @@
 /* A decoding Susie plug-in for the test image format of decode_format.h, one behaviour per build
  * option (compile definition):
  *
- *   (none)                  decodes every depth of the format, rows bottom-up; reports progress
- *                           (0, h) and after each row (y + 1, h), and stops with 1 as soon as the
- *                           callback answers non-zero; no GetPreview
+ *   (none)                  decodes every depth of the format: rows bottom-up, a full colour
+ *                           table as biClrUsed 0; reports progress (0, h) and after each row
+ *                           (y + 1, h) and stops with 1 as soon as the callback answers non-zero;
+ *                           no GetPreview
  *   DECODE_EXTENSIONS="..." mask list of format entry 2 (default "*.vti")
  *   DECODE_TOP_DOWN         hands the rows over top-down (negative biHeight)
  *   DECODE_PREVIEW          exports GetPreview: every second pixel of every second row
@@ -324,7 +325,9 @@ static int HandImage(const Image* image, int32_t step, HLOCAL* pHBInfo, HLOCAL* 
   header.biPlanes = 1;
   header.biBitCount = (WORD)image->bitCount;
   header.biCompression = BI_RGB;
-  header.biClrUsed = image->colorCount;
+  /* A full colour table goes as biClrUsed 0, as most decoders write it. */
+  header.biClrUsed =
+      image->bitCount <= 8 && image->colorCount == 1u << image->bitCount ? 0 : image->colorCount;
   memcpy(info + sizeof header, image->colors, 4 * (size_t)image->colorCount);
 
   if (progress != NULL && Report(progress, 0, height, data) != 0) result = kAborted;

@@ -1,0 +1,122 @@
+// Fixtures of the SPIBmp tests: images of the test format of tests/plugins/decode_format.h
+// built in code, a plug-in set holding chosen decoding plug-ins, what those plug-ins were asked,
+// a recorder of progress events, and the check that every local-memory handle that a plug-in
+// handed over has been freed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "spi/SPIBmp.h"
+#include "spi/SPIs.h"
+#include "tests/plugins/decode_format.h"
+#include "tests/spi/SpiTestSupport.h"
+#include "vcl/Graphics.h"
+
+namespace spi::test {
+
+// An image of the test format; Rows are stored top row first, each padded to 4 bytes.
+struct VtiImage {
+  int Width = 0;
+  int Height = 0;
+  int BitCount = 8;
+  std::vector<RGBQUAD> Colors;
+  std::vector<std::uint8_t> Rows;
+  std::uint32_t Quirk = kQuirkNone;
+
+  std::size_t Stride() const;
+  // The stored value of a pixel: a colour index, a 16-bit 5-5-5 word or blue-green-red bytes.
+  std::uint32_t Value(int x, int y) const;
+  // The colour value that a bitmap's canvas reads for the pixel (red in bits 0-7).
+  vcl::TColor Color(int x, int y) const;
+  // The file's bytes.
+  std::string File() const;
+};
+
+// A deterministic pattern of that depth: a grey table of 256 levels for 8 bits, 16 colours for
+// 4 bits, black and white for 1 bit, none above.
+VtiImage PatternImage(int bitCount, int width, int height);
+
+// Expects every pixel of `bitmap` to read as the image's colour.
+void ExpectPixels(vcl::TBitmap& bitmap, const VtiImage& image);
+
+// A fresh plug-in set, the one instance, holding the decoding plug-ins added by name.
+class PluginSet {
+ public:
+  PluginSet();
+  ~PluginSet();
+  PluginSet(const PluginSet&) = delete;
+  PluginSet& operator=(const PluginSet&) = delete;
+
+  TSPIs& Set() { return *set_; }
+  // Loads tests/plugins/<name>.spi into the set (registering its extension) and clears what it
+  // recorded.
+  TInSPI& Add(const std::string& name);
+  // Frees every wrapper (unloading the plug-ins).
+  void Clear();
+  DecodeTestRecord Record(const std::string& name) const;
+  // Handles that the added plug-ins handed over and that are still valid.
+  int LiveHandles() const;
+
+ private:
+  std::unique_ptr<TSPIs> set_;
+  std::map<std::string, TInSPI*> plugins_;
+};
+
+struct ProgressEntry {
+  vcl::TObject* Sender;
+  vcl::TProgressStage Stage;
+  int Percent;
+  bool RedrawNow;
+  vcl::TRect R;
+  std::string Msg;
+  bool operator==(const ProgressEntry&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const ProgressEntry& entry);
+
+// Records progress events; `onEvent` may raise to play a handler that cancels or fails.
+class ProgressLog {
+ public:
+  vcl::TProgressEvent Handler();
+  std::vector<ProgressEntry> Entries;
+  std::function<void(const ProgressEntry&)> OnEvent;
+};
+
+// The events of one load by a TSPIGraphic (`sender`) through the given attempts: each attempt
+// names its plug-in and, if that plug-in decodes `Rows` rows, the percentages of its progress
+// (only the first when it is stopped at once).
+struct Attempt {
+  std::string Plugin;
+  int Rows = -1;  // -1: the plug-in reports no progress in this attempt
+  bool StoppedAtOnce = false;
+};
+std::vector<ProgressEntry> LoadEvents(vcl::TObject* sender, const std::vector<Attempt>& attempts);
+// The percentages that a plug-in decoding `rows` rows reports for (0, rows), (1, rows), ... up
+// to (last, rows).
+std::vector<ProgressEntry> DecodingEvents(vcl::TObject* sender, int rows, int last);
+
+// Live local-memory handles of the whole process where the platform counts them (the Linux
+// stand-in), else nullopt (LocalMemory_linux.cpp / _win.cpp).
+std::optional<std::size_t> LiveLocalHandles();
+
+// Start-up of SPIBmp, a plug-in set and a temporary folder for each test; at its end every
+// handle that a plug-in handed over must have been freed.
+class DecodeTest : public ::testing::Test {
+ protected:
+  void TearDown() override;
+  // Writes the file into the temporary folder and returns its path.
+  String AddFile(const std::string& name, const std::string& content);
+
+  SPIBmpModule module_;
+  PluginSet plugins_;
+  TempFolder folder_;
+};
+
+}  // namespace spi::test
