@@ -70,6 +70,7 @@ void TControl::UpdateBounds(int left, int top, int width, int height) {
   width_ = width;
   height_ = height;
   BoundsChanged(old);
+  if (parent_ != nullptr) parent_->ControlsChanged();
 }
 
 void TControl::RememberAnchorOrigin() {
@@ -114,6 +115,7 @@ void TControl::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
   VisibleChanged();
+  if (parent_ != nullptr) parent_->ControlsChanged();
 }
 
 bool TControl::Showing() const {
@@ -314,6 +316,7 @@ void TWinControl::InsertControl(TControl* control) {
     win->tabOrder_ = static_cast<int>(TabList().size());
   }
   controls_.push_back(control);
+  ControlsChanged();
 }
 
 void TWinControl::RemoveControl(TControl* control) {
@@ -323,6 +326,7 @@ void TWinControl::RemoveControl(TControl* control) {
   ForgetControl(control);
   const std::vector<TWinControl*> tabs = TabList();
   for (std::size_t i = 0; i < tabs.size(); ++i) tabs[i]->tabOrder_ = static_cast<int>(i);
+  ControlsChanged();
 }
 
 void TWinControl::ForgetControl(TControl* control) {

@@ -340,6 +340,9 @@ class TWinControl : public TControl {
 
   // The client area changed size: children follow their anchors.
   void ClientResized();
+  // A child was inserted, removed, moved, resized, shown or hidden (for
+  // containers whose extent follows their children, such as scroll boxes).
+  virtual void ControlsChanged() {}
   // Redraws part of the client area at the next paint.
   void InvalidateRect(const TRect& rect);
 
