@@ -1,0 +1,39 @@
+#include "vcl/ScrollBars.h"
+
+#include <algorithm>
+
+namespace vcl {
+
+int ScrolledPosition(const TScrollBarState& bar, const TScrollRequest& request, int line,
+                     int page) {
+  int position = bar.Position;
+  switch (request.Code) {
+    case scLineUp:
+      position -= line;
+      break;
+    case scLineDown:
+      position += line;
+      break;
+    case scPageUp:
+      position -= page;
+      break;
+    case scPageDown:
+      position += page;
+      break;
+    case scPosition:
+    case scTrack:
+      position = request.TrackPos;
+      break;
+    case scTop:
+      position = bar.Min;
+      break;
+    case scBottom:
+      position = bar.MaxPosition();
+      break;
+    case scEndScroll:
+      break;
+  }
+  return std::clamp(position, bar.Min, bar.MaxPosition());
+}
+
+}  // namespace vcl
