@@ -18,6 +18,21 @@ char ReadUserDecimalSeparator();
 // The caller filters by attribute and by MatchesMask.
 std::vector<TSearchRec> ListFolder(const String& folder, const String& mask);
 
+// Moves count bytes in steps of at most 1 GiB, as the file APIs take them:
+// step(done, n) transfers up to n bytes after the first `done` and returns
+// how many moved, 0 or less at the end of the file or on an error.
+template <typename Step>
+std::int64_t TransferAll(std::int64_t count, Step step) {
+  constexpr std::int64_t kMaxStep = std::int64_t{1} << 30;
+  std::int64_t done = 0;
+  while (done < count) {
+    const std::int64_t moved = step(done, count - done < kMaxStep ? count - done : kMaxStep);
+    if (moved <= 0) break;
+    done += moved;
+  }
+  return done;
+}
+
 // The error of a TFileStream that could not open (or, for fmCreate, create) its file.
 [[noreturn]] void RaiseFileStreamError(const String& fileName, std::uint16_t mode);
 

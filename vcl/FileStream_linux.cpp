@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "vcl/Classes.h"
@@ -31,18 +30,13 @@ int OpenDescriptor(const String& fileName, std::uint16_t mode) {
   return fd;
 }
 
-// Repeats a partial read or write until count bytes moved, the end, or an error.
-template <typename Transfer>
-std::int64_t TransferAll(std::int64_t count, Transfer transfer) {
-  constexpr std::int64_t kMaxChunk = 1 << 30;
-  std::int64_t done = 0;
-  while (done < count) {
-    const ssize_t n = transfer(done, static_cast<std::size_t>(std::min(count - done, kMaxChunk)));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += n;
+// One read or write, repeated when a signal interrupted it.
+template <typename Call>
+std::int64_t Retrying(Call call) {
+  for (;;) {
+    const ssize_t n = call();
+    if (n >= 0 || errno != EINTR) return n;
   }
-  return done;
 }
 
 }  // namespace
@@ -57,14 +51,16 @@ TFileStream::~TFileStream() = default;
 
 std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
   auto* bytes = static_cast<char*>(buffer);
-  return TransferAll(
-      count, [&](std::int64_t done, std::size_t n) { return read(handle_->fd, bytes + done, n); });
+  return detail::TransferAll(count, [&](std::int64_t done, std::int64_t n) {
+    return Retrying([&] { return read(handle_->fd, bytes + done, static_cast<std::size_t>(n)); });
+  });
 }
 
 std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
   const auto* bytes = static_cast<const char*>(buffer);
-  return TransferAll(
-      count, [&](std::int64_t done, std::size_t n) { return write(handle_->fd, bytes + done, n); });
+  return detail::TransferAll(count, [&](std::int64_t done, std::int64_t n) {
+    return Retrying([&] { return write(handle_->fd, bytes + done, static_cast<std::size_t>(n)); });
+  });
 }
 
 std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {

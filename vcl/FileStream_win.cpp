@@ -30,22 +30,6 @@ HANDLE OpenFile(const String& fileName, std::uint16_t mode) {
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// Repeats a partial read or write until count bytes moved, the end, or an error.
-template <typename Transfer>
-std::int64_t TransferAll(std::int64_t count, Transfer transfer) {
-  constexpr std::int64_t kMaxChunk = 1 << 30;
-  std::int64_t done = 0;
-  while (done < count) {
-    DWORD moved = 0;
-    if (!transfer(done, static_cast<DWORD>(std::min(count - done, kMaxChunk)), &moved) ||
-        moved == 0) {
-      break;
-    }
-    done += moved;
-  }
-  return done;
-}
-
 }  // namespace
 
 TFileStream::TFileStream(const String& fileName, std::uint16_t mode) : fileName_(fileName) {
@@ -58,15 +42,19 @@ TFileStream::~TFileStream() = default;
 
 std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
   auto* bytes = static_cast<char*>(buffer);
-  return TransferAll(count, [&](std::int64_t done, DWORD n, DWORD* moved) {
-    return ReadFile(handle_->file, bytes + done, n, moved, nullptr);
+  return detail::TransferAll(count, [&](std::int64_t done, std::int64_t n) -> std::int64_t {
+    DWORD moved = 0;
+    return ReadFile(handle_->file, bytes + done, static_cast<DWORD>(n), &moved, nullptr) ? moved
+                                                                                         : 0;
   });
 }
 
 std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
   const auto* bytes = static_cast<const char*>(buffer);
-  return TransferAll(count, [&](std::int64_t done, DWORD n, DWORD* moved) {
-    return WriteFile(handle_->file, bytes + done, n, moved, nullptr);
+  return detail::TransferAll(count, [&](std::int64_t done, std::int64_t n) -> std::int64_t {
+    DWORD moved = 0;
+    return WriteFile(handle_->file, bytes + done, static_cast<DWORD>(n), &moved, nullptr) ? moved
+                                                                                          : 0;
   });
 }
 
