@@ -19,7 +19,6 @@ constexpr std::uint32_t kBiBitfields = 3;
 
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kCoreHeaderSize = 12;
-constexpr std::size_t kInfoHeaderSize = 40;
 // File header, the largest info header, masks and a full colour table.
 constexpr std::size_t kMaxHeadersSize = kFileHeaderSize + 124 + 12 + 256 * 4;
 

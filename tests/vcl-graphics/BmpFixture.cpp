@@ -1,0 +1,212 @@
+#include "BmpFixture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fixture {
+
+void PutU16(std::vector<std::uint8_t>& out, std::uint16_t value) {
+  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+  out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  PutU16(out, static_cast<std::uint16_t>(value & 0xFFFF));
+  PutU16(out, static_cast<std::uint16_t>(value >> 16));
+}
+
+std::uint16_t U16At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
+  return static_cast<std::uint16_t>(bytes.at(offset) | bytes.at(offset + 1) << 8);
+}
+
+std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
+  return U16At(bytes, offset) | static_cast<std::uint32_t>(U16At(bytes, offset + 2)) << 16;
+}
+
+namespace {
+
+std::vector<std::uint8_t> PackRow(int bitCount, const std::vector<std::uint32_t>& row) {
+  std::vector<std::uint8_t> out;
+  if (bitCount < 8) {
+    const int perByte = 8 / bitCount;
+    for (std::size_t i = 0; i < row.size(); i += perByte) {
+      std::uint8_t byte = 0;
+      for (int k = 0; k < perByte; ++k) {
+        const std::uint32_t value = i + k < row.size() ? row[i + k] : 0;
+        byte = static_cast<std::uint8_t>(byte | value << (8 - bitCount * (k + 1)));
+      }
+      out.push_back(byte);
+    }
+  }
+  for (std::uint32_t value : row) {
+    if (bitCount == 8) out.push_back(static_cast<std::uint8_t>(value));
+    if (bitCount == 16) PutU16(out, static_cast<std::uint16_t>(value));
+    if (bitCount == 32) PutU32(out, value);
+    if (bitCount == 24) {
+      out.push_back(static_cast<std::uint8_t>(value >> 16));  // blue
+      out.push_back(static_cast<std::uint8_t>(value >> 8));
+      out.push_back(static_cast<std::uint8_t>(value));
+    }
+  }
+  while (out.size() % 4 != 0) out.push_back(0);
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> PackRows(int bitCount, const Rows& rows, bool bottomUp) {
+  std::vector<std::uint8_t> out;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto packed = PackRow(bitCount, rows[bottomUp ? rows.size() - 1 - i : i]);
+    out.insert(out.end(), packed.begin(), packed.end());
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> Build(const BmpSpec& spec) {
+  std::vector<std::uint8_t> info;
+  const bool core = spec.headerSize == 12;
+  PutU32(info, spec.headerSize);
+  if (core) {
+    PutU16(info, static_cast<std::uint16_t>(spec.width));
+    PutU16(info, static_cast<std::uint16_t>(spec.height));
+    PutU16(info, spec.planes);
+    PutU16(info, spec.bitCount);
+  } else {
+    PutU32(info, static_cast<std::uint32_t>(spec.width));
+    PutU32(info, static_cast<std::uint32_t>(spec.height));
+    PutU16(info, spec.planes);
+    PutU16(info, spec.bitCount);
+    PutU32(info, spec.compression);
+    PutU32(info, spec.sizeImage);
+    PutU32(info, 2835);  // 72 dpi
+    PutU32(info, 2835);
+    PutU32(info, spec.clrUsed);
+    PutU32(info, 0);
+    const bool masksInHeader = spec.headerSize >= 52;
+    if (masksInHeader)
+      for (std::size_t i = 0; i < 4; ++i) PutU32(info, i < spec.masks.size() ? spec.masks[i] : 0);
+    // Padded to the stated size, unless that is a hostile one past any real header.
+    if (spec.headerSize <= 124) info.resize(std::max<std::size_t>(info.size(), spec.headerSize), 0);
+    if (!masksInHeader)
+      for (std::uint32_t mask : spec.masks) PutU32(info, mask);
+  }
+  for (std::uint32_t color : spec.colors) {
+    info.push_back(static_cast<std::uint8_t>(color >> 16));
+    info.push_back(static_cast<std::uint8_t>(color >> 8));
+    info.push_back(static_cast<std::uint8_t>(color));
+    if (!core) info.push_back(0);
+  }
+  info.resize(info.size() + spec.gap, 0);
+
+  const auto realOffset = static_cast<std::uint32_t>(14 + info.size());
+  const auto realSize = static_cast<std::uint32_t>(realOffset + spec.pixels.size());
+  std::vector<std::uint8_t> file(spec.signature.begin(), spec.signature.end());
+  PutU32(file, spec.fileSize.value_or(realSize));
+  PutU32(file, 0);
+  PutU32(file, spec.pixelOffset.value_or(realOffset));
+  file.insert(file.end(), info.begin(), info.end());
+  file.insert(file.end(), spec.pixels.begin(), spec.pixels.end());
+  return file;
+}
+
+BmpSpec Uncompressed(int bitCount, const Rows& rows, std::vector<std::uint32_t> colors) {
+  BmpSpec spec;
+  spec.width = rows.empty() ? 0 : static_cast<std::int32_t>(rows[0].size());
+  spec.height = static_cast<std::int32_t>(rows.size());
+  spec.bitCount = static_cast<std::uint16_t>(bitCount);
+  spec.clrUsed = static_cast<std::uint32_t>(colors.size());
+  spec.colors = std::move(colors);
+  spec.pixels = PackRows(bitCount, rows);
+  return spec;
+}
+
+BmpSpec Rle(int bitCount, int width, int height, std::vector<std::uint8_t> codes,
+            std::vector<std::uint32_t> colors) {
+  BmpSpec spec;
+  spec.width = width;
+  spec.height = height;
+  spec.bitCount = static_cast<std::uint16_t>(bitCount);
+  spec.compression = bitCount == 8 ? 1 : 2;
+  spec.sizeImage = static_cast<std::uint32_t>(codes.size());
+  spec.clrUsed = static_cast<std::uint32_t>(colors.size());
+  spec.colors = std::move(colors);
+  spec.pixels = std::move(codes);
+  return spec;
+}
+
+std::vector<std::uint32_t> GreyTable(int bitCount) {
+  std::vector<std::uint32_t> table;
+  const int count = 1 << bitCount;
+  for (int i = 0; i < count; ++i)
+    table.push_back(static_cast<std::uint32_t>(i * 255 / (count - 1)) * 0x010101u);
+  return table;
+}
+
+std::unique_ptr<vcl::TMemoryStream> StreamOf(const std::vector<std::uint8_t>& bytes) {
+  auto stream = std::make_unique<vcl::TMemoryStream>();
+  stream->WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  stream->SetPosition(0);
+  return stream;
+}
+
+std::vector<std::uint8_t> BytesOf(vcl::TMemoryStream& stream) {
+  const auto* data = static_cast<const std::uint8_t*>(stream.Memory());
+  return {data, data + stream.Size()};
+}
+
+std::unique_ptr<vcl::TBitmap> LoadBitmap(const std::vector<std::uint8_t>& bytes) {
+  auto bitmap = std::make_unique<vcl::TBitmap>();
+  bitmap->LoadFromStream(*StreamOf(bytes));
+  return bitmap;
+}
+
+std::vector<std::uint8_t> SaveBitmap(vcl::TBitmap& bitmap) {
+  vcl::TMemoryStream stream;
+  bitmap.SaveToStream(stream);
+  return BytesOf(stream);
+}
+
+Pixels PixelsOf(const vcl::TBitmap& bitmap) {
+  const vcl::TDibImage& image = bitmap.Image();
+  Pixels pixels(static_cast<std::size_t>(image.Height));
+  for (int y = 0; y < image.Height; ++y)
+    for (int x = 0; x < image.Width; ++x) pixels[y].push_back(bitmap.Pixel(x, y));
+  return pixels;
+}
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("velmora-gfx-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+  std::filesystem::create_directories(dir);
+  path_ = dir.string();
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::File(const std::string& name) const {
+  return (std::filesystem::path(path_) / name).string();
+}
+
+void TempDir::Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+std::optional<std::vector<std::uint8_t>> TempDir::Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace fixture
