@@ -46,7 +46,7 @@ TEST(BitmapPixels, PaletteWriteStoresTheNearestEntryFirstOnTies) {
       {0x000001, 0x000000, 0},                           // as near to 0 as to 2: the first
       {0x000002, 0x000002, 1}, {0x0000F0, 0x0000FF, 2},  // entries 2 and 4 are equal: the first
       {0x808080, 0xFFFFFF, 3},                           // 3 x 127^2 against 2 x 128^2 + 127^2
-      {0x7F7F7F, 0x000002, 1},  // red 2 is nearer than black
+      {0x7F7F7F, 0x000002, 1},                           // red 2 is nearer than black
   };
   for (int bits : {4, 8}) {
     auto bitmap = Make(bits, {{3, 3}}, colors);
