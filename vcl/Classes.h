@@ -52,7 +52,7 @@ class TStream : public TObject {
   std::int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
   void SetPosition(std::int64_t position) { Seek(position, TSeekOrigin::soBeginning); }
   virtual std::int64_t Size();
-  virtual void SetSize(std::int64_t size);
+  virtual void SetSize(std::int64_t size);  // EStreamError unless the stream can resize
 
   // All or nothing: a short transfer raises EReadError / EWriteError.
   void ReadBuffer(void* buffer, std::int64_t count);
@@ -62,6 +62,9 @@ class TStream : public TObject {
   std::int64_t CopyFrom(TStream& source, std::int64_t count);
 };
 
+// Grows as it is written; bytes between the old end and a new one read as
+// zero. A position past the end reads nothing; one before the start moves
+// nothing either way. Sizes it cannot allocate raise EOutOfMemory.
 class TMemoryStream : public TStream {
  public:
   std::int64_t Read(void* buffer, std::int64_t count) override;
@@ -157,8 +160,10 @@ class TComponent : public TObject {
 };
 
 // Reads a stored layout: `build` creates the owned components and sets their
-// properties while root and each new component are marked csLoading; then
-// Loaded() runs for root's components in order of creation, and for root.
+// properties. Root is marked csLoading, and so is each component created
+// meanwhile with a loading owner. Then every loading component gets Loaded(),
+// those it owns first (in order of creation), root last; csLoading is cleared
+// just before each call. When build or a Loaded throws, none stays loading.
 void ReadLayout(TComponent& root, const std::function<void()>& build);
 
 }  // namespace vcl

@@ -55,7 +55,8 @@ using TFontStyles = std::uint8_t;  // a set of TFontStyle bits
 // LOGFONT. Assign copies every attribute and fires OnChange.
 class TFont : public TObject {
  public:
-  TFont();  // the platform's default attributes
+  // The default GUI font: "Tahoma", height -11, DEFAULT_CHARSET, clWindowText, no style.
+  TFont();
   void Assign(const TFont& source);
   bool SameAs(const TFont& other) const;
 

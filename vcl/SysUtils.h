@@ -135,6 +135,8 @@ struct TSearchRec {
   std::int64_t Size = 0;
 };
 std::vector<TSearchRec> FindFiles(const String& folderAndMask, int attr);
+// '*' stands for any run of characters, '?' for exactly one; ASCII letters
+// match in either case. No DOS rules: "*.*" wants a dot in the name.
 bool MatchesMask(const String& name, const String& mask);
 
 }  // namespace vcl
