@@ -69,17 +69,26 @@ EXCEPTION_DISPOSITION NTAPI OnException(EXCEPTION_RECORD* record, void* establis
   __builtin_longjmp(frame->jump, 1);
 }
 
-NT_TIB& ThreadInformation() { return *reinterpret_cast<NT_TIB*>(NtCurrentTeb()); }
+// The head of the thread's exception chain, the first word of its information block at fs:0.
+EXCEPTION_REGISTRATION_RECORD* ExceptionChain() {
+  EXCEPTION_REGISTRATION_RECORD* head;
+  asm volatile("movl %%fs:0, %0" : "=r"(head));
+  return head;
+}
+
+void SetExceptionChain(EXCEPTION_REGISTRATION_RECORD* head) {
+  asm volatile("movl %0, %%fs:0" : : "r"(head) : "memory");
+}
 
 // Puts the frame's registration at the head of the thread's exception chain for its lifetime.
 class RegistrationScope {
  public:
   explicit RegistrationScope(WinGuardFrame& frame) : frame_(frame) {
     frame.registration.Handler = OnException;
-    frame.registration.Next = ThreadInformation().ExceptionList;
-    ThreadInformation().ExceptionList = &frame.registration;
+    frame.registration.Next = ExceptionChain();
+    SetExceptionChain(&frame.registration);
   }
-  ~RegistrationScope() { ThreadInformation().ExceptionList = frame_.registration.Next; }
+  ~RegistrationScope() { SetExceptionChain(frame_.registration.Next); }
   RegistrationScope(const RegistrationScope&) = delete;
   RegistrationScope& operator=(const RegistrationScope&) = delete;
 

@@ -82,20 +82,19 @@ __attribute__((destructor)) static void OnDetach(void) { LogEvent("detach", -1);
 #define LogEvent(event, number) ((void)0)
 #endif
 
-#if defined(SPI_FAULT_ACCESS) || defined(SPI_FAULT_DIVIDE)
 /* Volatile, so that the compiler cannot see the fault coming; the sanitizers are kept out, as
  * the fault itself is what the host must survive. */
-static volatile uintptr_t gNowhere = 0;
-static volatile int gZero = 0;
-static volatile int gNumerator = 7;
-__attribute__((no_sanitize_address, no_sanitize_undefined, noinline)) static int Fault(void) {
+#define SPI_FAULTING __attribute__((no_sanitize("address", "undefined"), noinline))
 #if defined(SPI_FAULT_ACCESS)
+static volatile uintptr_t gNowhere = 0;
+SPI_FAULTING static int Fault(void) {
   *(volatile int*)gNowhere = 1;
   return 0;
-#else
-  return gNumerator / gZero;
-#endif
 }
+#elif defined(SPI_FAULT_DIVIDE)
+static volatile int gNumerator = 7;
+static volatile int gZero = 0;
+SPI_FAULTING static int Fault(void) { return gNumerator / gZero; }
 #elif defined(SPI_FAULT_ILLEGAL)
 static int Fault(void) { __builtin_trap(); }
 #endif

@@ -5,16 +5,17 @@
 #include <algorithm>
 
 #include "spi/SPIs.h"
-#include "tests/win32/TestPlatform.h"
 
 namespace spi {
 namespace {
 
-TEST(AppFolder, TheDefaultSearchFindsThePluginsBesideTheExecutable) {
-  win32::test::ClearRegistry(SusiePluginRegistryKey());
+TEST(AppFolder, TheAutomaticSearchFindsThePluginsBesideTheExecutable) {
   vcl::TComponent form(nullptr);
   TSPIs* set = nullptr;
-  vcl::ReadLayout(form, [&] { set = new TSPIs(&form); });
+  vcl::ReadLayout(form, [&] {
+    set = new TSPIs(&form);
+    set->SetSearchOptions(spsAppDir);  // the registry is the other tests' business
+  });
   std::vector<String> paths;
   for (int i = 0; i < set->Count(); ++i) paths.push_back(set->Items(i)->FileName());
   std::sort(paths.begin(), paths.end());

@@ -127,12 +127,14 @@ TEST(CallPluginDeathTest, FaultsOutsideGuardedCallsStillEndTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
       {
+        test::QuietCrashes();
         EXPECT_NE(CreateSPI(PluginPath("spis_in_basic")), nullptr);
         FaultInHostCode();
       },
       "");
   EXPECT_DEATH(
       {
+        test::QuietCrashes();
         const std::unique_ptr<TInSPI> spi = TInSPI::Create(PluginPath("spis_in_basic"));
         HLOCAL info = nullptr;
         HLOCAL bits = nullptr;

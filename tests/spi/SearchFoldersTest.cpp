@@ -1,5 +1,6 @@
-// The folders of a search with a bare mask, on the real registry under Wine and on the
-// stand-in's registry on Linux: the Susie viewer's folder and the fixed order of the passes.
+// The Susie viewer's plug-in folder, on the real registry under Wine and on the stand-in's
+// registry on Linux. One test case, as the cases share the one registry key (and under Wine
+// the test processes share one registry).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,7 +41,7 @@ String WithoutTrailingDelimiter(const String& folder) {
   return folder.substr(0, folder.size() - 1);
 }
 
-TEST(SearchFolders, TheSusieFolderIsTheStringValuePathOfTheViewersKey) {
+TEST(SearchFolders, TheSusieFolderIsThePathValueOfTheViewersKeyAndIsSearchedFirst) {
   TempFolder folder;
   folder.AddPlugin("spis_jpg");
   // An expandable string is used as stored: a folder literally named %...% is searched.
@@ -87,18 +88,16 @@ TEST(SearchFolders, TheSusieFolderIsTheStringValuePathOfTheViewersKey) {
     EXPECT_EQ(SearchedFiles(spsSusieDir), c.expected) << c.why;
   }
   test::UnsetEnvironment("VELMORA_SPI_UNEXPANDED");
-}
 
-TEST(SearchFolders, TheSusieFolderComesBeforeTheCurrentFolder) {
-  TempFolder susie, current;
-  susie.AddPlugin("spis_jpg");
-  current.AddPlugin("spis_bmp");
+  // The Susie folder's pass comes first, whatever the order of the options' bits.
+  TempFolder current;
+  current.AddPlugin("spis_letters");
   SusieKey key;
-  key.SetPath(susie.Path());
+  key.SetPath(folder.Path());
   const std::filesystem::path saved = std::filesystem::current_path();
   std::filesystem::current_path(current.Path());
   EXPECT_EQ(SearchedFiles(spsCurrentDir | spsSusieDir),
-            (std::vector<String>{"spis_jpg.spi", "spis_bmp.spi"}));
+            (std::vector<String>{"spis_jpg.spi", "spis_letters.spi"}));
   std::filesystem::current_path(saved);
 }
 

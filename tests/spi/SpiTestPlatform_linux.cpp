@@ -11,6 +11,8 @@ void SetEnvironment(const std::string& name, const std::string& value) {
 
 void UnsetEnvironment(const std::string& name) { unsetenv(name.c_str()); }
 
+void QuietCrashes() {}
+
 std::string HideFile(const std::string& folder, const std::string& name) {
   std::filesystem::rename(std::filesystem::path(folder) / name,
                           std::filesystem::path(folder) / ("." + name));

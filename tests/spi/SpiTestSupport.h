@@ -53,6 +53,8 @@ class EventLog {
 // Platform means (SpiTestPlatform_win.cpp / _linux.cpp).
 void SetEnvironment(const std::string& name, const std::string& value);
 void UnsetEnvironment(const std::string& name);
+// In a death test's child: the crash ends the process without a crash dialog or debugger.
+void QuietCrashes();
 // Makes the file `name` of `folder` hidden for the directory listing; returns its name then.
 std::string HideFile(const std::string& folder, const std::string& name);
 
