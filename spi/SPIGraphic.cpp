@@ -43,7 +43,8 @@ HPALETTE CopyPalette(HPALETTE palette) {
   if (palette == nullptr) return nullptr;
   std::vector<PALETTEENTRY> entries(GetPaletteEntries(palette, 0, 0, nullptr));
   if (!entries.empty())
-    entries.resize(GetPaletteEntries(palette, 0, static_cast<UINT>(entries.size()), entries.data()));
+    entries.resize(
+        GetPaletteEntries(palette, 0, static_cast<UINT>(entries.size()), entries.data()));
   return CreatePaletteOf(entries);
 }
 
@@ -214,8 +215,7 @@ void TSPIGraphic::FreeData() {
 std::unique_ptr<vcl::TGraphic> TSPIGraphic::ConvertTo(vcl::TGraphicClass graphicClass) {
   // The plug-in's copy of the image is gone before the result reads the stream.
   return ReadBack(
-      graphicClass, [this](vcl::TStream& stream) { SaveToStream(stream); },
-      [this] { FreeData(); });
+      graphicClass, [this](vcl::TStream& stream) { SaveToStream(stream); }, [this] { FreeData(); });
 }
 
 std::unique_ptr<vcl::TGraphic> ConvertGraphic(TSPIGraphic& source,

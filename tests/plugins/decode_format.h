@@ -22,21 +22,21 @@
 /* What the hostile build (DECODE_HOSTILE) does to the blocks it hands over. */
 enum DecodeQuirk {
   kQuirkNone = 0,
-  kQuirkShortBits = 1,       /* pixel block one byte shorter than the header implies */
-  kQuirkShortInfo = 2,       /* information block of 36 bytes */
-  kQuirkNegativeWidth = 3,   /* biWidth = -width */
-  kQuirkZeroWidth = 4,       /* biWidth = 0 */
-  kQuirkHuge = 5,            /* 2^20 x 2^20 pixels in a small block */
-  kQuirkBadDepth = 6,        /* biBitCount = 7 */
-  kQuirkColorsBeyond = 7,    /* biClrUsed = 256, the block holding the file's few colours */
-  kQuirkNoBits = 8,          /* success with the pixel handle 0 */
-  kQuirkNoInfo = 9,          /* success with the information handle 0 */
-  kQuirkUnlockable = 10,     /* the pixel handle is a discarded (zero-byte) moveable block */
-  kQuirkLongHeader = 11,     /* biSize = 108 */
-  kQuirkCompressed = 12,     /* biCompression = BI_RLE8 */
-  kQuirkMinHeight = 13,      /* biHeight = -2^31 */
-  kQuirkTooManyColors = 14,  /* biClrUsed = 300 on a palette image, in a block that holds them */
-  kQuirkZeroHeight = 15      /* biHeight = 0 */
+  kQuirkShortBits = 1,      /* pixel block one byte shorter than the header implies */
+  kQuirkShortInfo = 2,      /* information block of 36 bytes */
+  kQuirkNegativeWidth = 3,  /* biWidth = -width */
+  kQuirkZeroWidth = 4,      /* biWidth = 0 */
+  kQuirkHuge = 5,           /* 2^20 x 2^20 pixels in a small block */
+  kQuirkBadDepth = 6,       /* biBitCount = 7 */
+  kQuirkColorsBeyond = 7,   /* biClrUsed = 256, the block holding the file's few colours */
+  kQuirkNoBits = 8,         /* success with the pixel handle 0 */
+  kQuirkNoInfo = 9,         /* success with the information handle 0 */
+  kQuirkUnlockable = 10,    /* the pixel handle is a discarded (zero-byte) moveable block */
+  kQuirkLongHeader = 11,    /* biSize = 108 */
+  kQuirkCompressed = 12,    /* biCompression = BI_RLE8 */
+  kQuirkMinHeight = 13,     /* biHeight = -2^31 */
+  kQuirkTooManyColors = 14, /* biClrUsed = 300 on a palette image, in a block that holds them */
+  kQuirkZeroHeight = 15     /* biHeight = 0 */
 };
 
 /* What a plug-in was asked since its last reset, read through its export DecodeTestQuery. */

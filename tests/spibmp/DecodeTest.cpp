@@ -53,8 +53,7 @@ TEST_F(SourceTest, FindsTheImagePastAMacBinaryHeaderOnlyWhenMacBinaryIsOn) {
     TSPIGraphic graphic;
     graphic.OnProgress = log_.Handler();
     graphic.LoadFromFile(path);
-    EXPECT_EQ(log_.Entries,
-              LoadEvents(&graphic, {{"decode_vti.spi"}, {"decode_vti.spi", kRows}}));
+    EXPECT_EQ(log_.Entries, LoadEvents(&graphic, {{"decode_vti.spi"}, {"decode_vti.spi", kRows}}));
     const DecodeTestRecord record = plugins_.Record("decode_vti");
     EXPECT_EQ(record.lastFlag, SusieInputFile);
     EXPECT_EQ(record.lastLen, 128);
@@ -86,9 +85,9 @@ TEST_F(SourceTest, GoesOnWithTheNextPluginWhenOneAcceptsAndFails) {
   TSPIGraphic graphic;
   graphic.OnProgress = log_.Handler();
   graphic.LoadFromFile(ImageFile());
-  EXPECT_EQ(log_.Entries, LoadEvents(&graphic, {{"decode_fails.spi"},
-                                                {"decode_fails.spi"},
-                                                {"decode_vti.spi", kRows}}));
+  EXPECT_EQ(log_.Entries,
+            LoadEvents(&graphic,
+                       {{"decode_fails.spi"}, {"decode_fails.spi"}, {"decode_vti.spi", kRows}}));
   EXPECT_EQ(plugins_.Record("decode_fails").pictureCalls, 1);
 }
 
@@ -244,11 +243,11 @@ TEST_F(SourceTest, ASecondLoadReleasesTheFirstResult) {
 // What a plug-in hands over is checked before anything of it is read; a block that fails the
 // check is a failed decode of that plug-in, and the next plug-in is asked.
 TEST_F(SourceTest, RefusesHostileImagesAndAsksTheNextPlugin) {
-  const DecodeQuirk quirks[] = {
-      kQuirkShortBits,  kQuirkShortInfo,  kQuirkNegativeWidth, kQuirkZeroWidth,
-      kQuirkHuge,       kQuirkBadDepth,   kQuirkColorsBeyond,  kQuirkNoBits,
-      kQuirkNoInfo,     kQuirkUnlockable, kQuirkLongHeader,    kQuirkCompressed,
-      kQuirkMinHeight,  kQuirkTooManyColors, kQuirkZeroHeight};
+  const DecodeQuirk quirks[] = {kQuirkShortBits,    kQuirkShortInfo,     kQuirkNegativeWidth,
+                                kQuirkZeroWidth,    kQuirkHuge,          kQuirkBadDepth,
+                                kQuirkColorsBeyond, kQuirkNoBits,        kQuirkNoInfo,
+                                kQuirkUnlockable,   kQuirkLongHeader,    kQuirkCompressed,
+                                kQuirkMinHeight,    kQuirkTooManyColors, kQuirkZeroHeight};
   for (const DecodeQuirk quirk : quirks) {
     SCOPED_TRACE("quirk " + std::to_string(quirk));
     VtiImage image = PatternImage(8, kWidth, kRows);

@@ -74,8 +74,8 @@ vcl::TColor VtiImage::Color(int x, int y) const {
     return static_cast<vcl::TColor>(RGB(c.rgbRed, c.rgbGreen, c.rgbBlue));
   }
   if (BitCount == 16)
-    return static_cast<vcl::TColor>(RGB(Widen(value >> 10 & 31, 5), Widen(value >> 5 & 31, 5),
-                                        Widen(value & 31, 5)));
+    return static_cast<vcl::TColor>(
+        RGB(Widen(value >> 10 & 31, 5), Widen(value >> 5 & 31, 5), Widen(value & 31, 5)));
   return static_cast<vcl::TColor>(RGB(value >> 16 & 0xFF, value >> 8 & 0xFF, value & 0xFF));
 }
 
@@ -103,8 +103,8 @@ VtiImage PatternImage(int bitCount, int width, int height) {
   image.BitCount = bitCount;
   if (bitCount == 8)
     for (int i = 0; i < 256; ++i)
-      image.Colors.push_back(RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i),
-                                     static_cast<BYTE>(i), 0});
+      image.Colors.push_back(
+          RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0});
   if (bitCount == 4)
     for (int i = 0; i < 16; ++i)
       image.Colors.push_back(RGBQUAD{static_cast<BYTE>(i * 5), static_cast<BYTE>(255 - i * 17),
