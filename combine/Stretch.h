@@ -20,12 +20,14 @@ class StretchScale {
   static std::uint8_t ExactLevel(std::uint64_t d, std::uint64_t range);
 
  private:
+  // The estimate is off by at most one either way; exact products settle it.
   std::uint8_t EstimatedLevel(std::uint64_t d) const {
     const std::uint64_t target = 255 * d;
-    std::uint64_t g = static_cast<std::uint64_t>(static_cast<double>(d) * scale_);
-    if (g > 255) g = 255;
-    while (g > 0 && g * range_ > target) --g;
-    while (g < 255 && (g + 1) * range_ <= target) ++g;
+    std::uint64_t g =
+        static_cast<std::uint64_t>(static_cast<double>(static_cast<std::int64_t>(d)) * scale_);
+    g = g > 255 ? 255 : g;
+    g -= g * range_ > target ? 1 : 0;
+    g += (g < 255 && (g + 1) * range_ <= target) ? 1 : 0;
     return static_cast<std::uint8_t>(g);
   }
 

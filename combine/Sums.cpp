@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "combine/Stretch.h"
@@ -54,28 +55,49 @@ void ApplyRows(Sum* sums, int sumsWidth, PixelIndices& image,
   }
 }
 
-template <int kBytes, class Sum, class ToLevel>
-void WriteRows(vcl::TBitmap& result, const Sum* sums, int width, int height, ToLevel toLevel) {
-  for (int y = 0; y < height; ++y) {
-    std::uint8_t* pixel = result.ScanLine(y);
-    const Sum* row = sums + PixelCount(width, y);
-    for (int x = 0; x < width; ++x, pixel += kBytes) {
-      const std::uint8_t g = toLevel(row[x]);
-      pixel[0] = g;
-      pixel[1] = g;
-      pixel[2] = g;
-      if constexpr (kBytes == 4) pixel[3] = 0;
-    }
+// Four pixels of 24 bits as two stores: g0 g0 g0 g1 g1 g1 g2 g2 | g2 g3 g3 g3
+// (x86 is little-endian); the rest of a row byte by byte.
+template <class Sum, class ToLevel>
+void WriteRow24(std::uint8_t* pixel, const Sum* row, int width, ToLevel toLevel) {
+  int x = 0;
+  for (; x + 4 <= width; x += 4, pixel += 12) {
+    const std::uint32_t g0 = toLevel(row[x]), g1 = toLevel(row[x + 1]);
+    const std::uint32_t g2 = toLevel(row[x + 2]), g3 = toLevel(row[x + 3]);
+    // Built in registers: an array on the stack would cost a store-forwarding stall.
+    const std::uint64_t low =
+        (g0 * 0x010101u | g1 << 24) | std::uint64_t{g1 * 0x0101u | g2 * 0x01010000u} << 32;
+    const std::uint32_t high = g2 | g3 * 0x01010100u;
+    std::memcpy(pixel, &low, sizeof low);
+    std::memcpy(pixel + 8, &high, sizeof high);
+  }
+  for (; x < width; ++x, pixel += 3) {
+    const std::uint8_t g = toLevel(row[x]);
+    pixel[0] = g;
+    pixel[1] = g;
+    pixel[2] = g;
+  }
+}
+
+// Bytes blue, green, red, unused: g x 0x010101 as one store.
+template <class Sum, class ToLevel>
+void WriteRow32(std::uint8_t* pixel, const Sum* row, int width, ToLevel toLevel) {
+  for (int x = 0; x < width; ++x, pixel += 4) {
+    const std::uint32_t word = toLevel(row[x]) * 0x010101u;
+    std::memcpy(pixel, &word, sizeof word);
   }
 }
 
 // The result bitmap is row 1's image, made 24 or 32 bits by the engine.
 template <class Sum, class ToLevel>
 void WriteLevels(vcl::TBitmap& result, const Sum* sums, int width, int height, ToLevel toLevel) {
-  if (result.BitCount() == 32) {
-    WriteRows<4>(result, sums, width, height, toLevel);
-  } else {
-    WriteRows<3>(result, sums, width, height, toLevel);
+  const bool wide = result.BitCount() == 32;
+  for (int y = 0; y < height; ++y) {
+    const Sum* row = sums + PixelCount(width, y);
+    if (wide) {
+      WriteRow32(result.ScanLine(y), row, width, toLevel);
+    } else {
+      WriteRow24(result.ScanLine(y), row, width, toLevel);
+    }
   }
 }
 
@@ -132,11 +154,15 @@ void Sums::WriteStretched(vcl::TBitmap& result) const {
   const std::size_t count = PixelCount(width_, height_);
   if (count == 0) return;
   WithStorage([&](const auto* sums) {
-    const auto [smallest, largest] = std::minmax_element(sums, sums + count);
-    const std::int64_t lo = *smallest;
-    const std::int64_t hi = *largest;
+    // Values, not positions: two independent chains the compiler keeps in registers.
+    auto lo = sums[0];
+    auto hi = sums[0];
+    for (std::size_t i = 1; i < count; ++i) {
+      lo = std::min(lo, sums[i]);
+      hi = std::max(hi, sums[i]);
+    }
     if (hi == lo) throw vcl::EDivByZero(vcl::msg::kDivByZero);
-    const StretchScale scale(static_cast<std::uint64_t>(hi - lo));
+    const StretchScale scale(static_cast<std::uint64_t>(std::int64_t{hi} - lo));
     WriteLevels(result, sums, width_, height_, [lo, &scale](std::int64_t sum) {
       return scale.Level(static_cast<std::uint64_t>(sum - lo));
     });

@@ -1,0 +1,7 @@
+#include "cli/MemoryReuse.h"
+
+namespace velmora::cli {
+
+void KeepFreedMemoryForReuse() {}
+
+}  // namespace velmora::cli
