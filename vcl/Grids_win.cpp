@@ -12,25 +12,11 @@ void TCustomGrid::CreateParams(TCreateParams& params) {
 
 bool TCustomGrid::HandleMessage(TMessage& message) {
   if (const auto request = ScrollRequestOf(Handle(), message)) {
-    Scroll(*request);
+    for (int i = 0; i < request->Repeat; ++i) Scroll(*request);
     message.Result = 0;
     return true;
   }
-  switch (message.Msg) {
-    case WM_MOUSEWHEEL: {
-      const int notches = GET_WHEEL_DELTA_WPARAM(message.WParam) / WHEEL_DELTA;
-      const TScrollCode code = notches > 0 ? scLineUp : scLineDown;
-      for (int i = 0; i < 3 * (notches > 0 ? notches : -notches); ++i) Scroll({true, code, 0});
-      message.Result = 0;
-      return true;
-    }
-    case WM_GETDLGCODE:
-      message.Result =
-          DLGC_WANTARROWS | DLGC_WANTCHARS | ((Options() & goTabs) != 0 ? DLGC_WANTTAB : 0);
-      return true;
-    default:
-      return TCustomControl::HandleMessage(message);
-  }
+  return TCustomControl::HandleMessage(message);
 }
 
 void TInplaceEdit::CreateParams(TCreateParams& params) {

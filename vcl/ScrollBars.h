@@ -28,6 +28,7 @@ struct TScrollRequest {
   bool Vertical = true;
   TScrollCode Code = scEndScroll;
   int TrackPos = 0;
+  int Repeat = 1;  // a wheel turn asks for several lines at once
 };
 
 // One scroll bar: positions Min..Max, Page of them in view at once. The bar
@@ -56,7 +57,7 @@ TScrollMetrics ScrollMetrics();
 
 // Backend: shows the bar's state on the window (nothing without one).
 void ApplyScrollBar(HWND window, bool vertical, const TScrollBarState& bar);
-// Backend: the request a scroll message carries, if it is one.
+// Backend: the request a scroll or wheel message carries, if it is one.
 std::optional<TScrollRequest> ScrollRequestOf(HWND window, const TMessage& message);
 
 }  // namespace vcl

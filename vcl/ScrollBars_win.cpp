@@ -1,4 +1,6 @@
 // Scroll bars of a window through SetScrollInfo / GetScrollInfo.
+#include <cstdlib>
+
 #include "vcl/ScrollBars.h"
 
 namespace vcl {
@@ -20,6 +22,12 @@ void ApplyScrollBar(HWND window, bool vertical, const TScrollBarState& bar) {
 }
 
 std::optional<TScrollRequest> ScrollRequestOf(HWND window, const TMessage& message) {
+  if (message.Msg == WM_MOUSEWHEEL) {
+    const int notches = GET_WHEEL_DELTA_WPARAM(message.WParam) / WHEEL_DELTA;
+    if (notches == 0) return std::nullopt;
+    // Three lines a notch, the system's usual setting.
+    return TScrollRequest{true, notches > 0 ? scLineUp : scLineDown, 0, 3 * std::abs(notches)};
+  }
   if (message.Msg != WM_VSCROLL && message.Msg != WM_HSCROLL) return std::nullopt;
   // Scroll messages from a scroll bar control are that control's business.
   if (message.LParam != 0) return std::nullopt;
