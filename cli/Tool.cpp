@@ -68,7 +68,7 @@ int RunTool(const std::vector<std::string>& arguments) {
   vcl::InitLocaleSettings();
   if (command.decimalSeparator) vcl::SetDecimalSeparator(*command.decimalSeparator);
   try {
-    UsePluginFolders(command.pluginFolders);
+    const PluginHost plugins = UsePluginFolders(command.pluginFolders);
     const RowTable rows = Rows(command);
     // The program starts no run without row 1; neither does the tool.
     if (!rows.RowComplete(1)) return UsageFailure("row 1 needs a coefficient and a file");
