@@ -6,10 +6,12 @@
 // guarded call the x87 control word and the SSE control register are put back, since plug-ins
 // are free to change them.
 //
-// The backends (PluginGuard_win.cpp: a vectored exception handler; PluginGuard_linux.cpp:
-// signal handlers on an alternate stack) return control to the call boundary by a long jump,
-// which skips the frames in between without unwinding them. So the callable given to
-// CallPlugin must do nothing but call the entry point with arguments prepared beforehand.
+// The backends (PluginGuard_win.cpp: a structured-exception frame registered around the call,
+// so that the plug-in's own handlers come first; PluginGuard_linux.cpp: signal handlers on an
+// alternate stack, installed for the outermost guarded call and removed after it) return
+// control to the call boundary by a long jump, which skips the frames in between without
+// unwinding them. So the callable given to CallPlugin must do nothing but call the entry point
+// with arguments prepared beforehand.
 #pragma once
 
 #include <cstdint>

@@ -31,6 +31,14 @@ std::unique_ptr<TSPI> CreateAs(const String& fileName) {
   return T::Create(fileName);
 }
 
+// What every wrapper method does: require the entry point, then call it under the fault guard
+// with the arguments unchanged, and return its result unchanged.
+template <class Proc, class... Args>
+std::int32_t CallEntryPoint(const TSPI& spi, Proc proc, const char* name, Args... args) {
+  spi.RequireAPI(proc, name);
+  return CallPlugin(spi.FileName(), [&] { return proc(args...); });
+}
+
 }  // namespace
 
 bool TSPIClassInfo::InheritsFrom(const TSPIClassInfo* other) const {
@@ -111,9 +119,7 @@ void TSPI::RaiseInvalidAPI(const char* name) const {
 }
 
 std::int32_t TSPI::GetPluginInfo(std::int32_t infoNo, char* buf, std::int32_t bufLen) const {
-  RequireAPI(FGetPluginInfo, "GetPluginInfo");
-  const TGetPluginInfoProc proc = FGetPluginInfo;
-  return CallPlugin(FFileName, [&] { return proc(infoNo, buf, bufLen); });
+  return CallEntryPoint(*this, FGetPluginInfo, "GetPluginInfo", infoNo, buf, bufLen);
 }
 
 // ---- TLoaderSPI ---------------------------------------------------------------------------
@@ -133,9 +139,7 @@ void TLoaderSPI::CheckAPIs() const {
 }
 
 std::int32_t TLoaderSPI::IsSupported(const char* fileName, SusieValue data) const {
-  const TIsSupportedProc proc = IsSupportedProc();
-  RequireAPI(proc, "IsSupported");
-  return CallPlugin(FileName(), [&] { return proc(fileName, data); });
+  return CallEntryPoint(*this, IsSupportedProc(), "IsSupported", fileName, data);
 }
 
 // ---- TInSPI -------------------------------------------------------------------------------
@@ -155,27 +159,21 @@ void TInSPI::CheckAPIs() const {
 
 std::int32_t TInSPI::GetPictureInfo(const char* buf, std::int32_t len, std::uint32_t flag,
                                     TPictureInfo* info) const {
-  const TGetPictureInfoProc proc = GetPictureInfoProc();
-  RequireAPI(proc, "GetPictureInfo");
-  return CallPlugin(FileName(), [&] { return proc(buf, len, flag, info); });
+  return CallEntryPoint(*this, GetPictureInfoProc(), "GetPictureInfo", buf, len, flag, info);
 }
 
 std::int32_t TInSPI::GetPicture(const char* buf, std::int32_t len, std::uint32_t flag,
                                 HLOCAL* pHBInfo, HLOCAL* pHBm, TSPIProgressCallback progress,
                                 SusieValue data) const {
-  const TGetPictureProc proc = GetPictureProc();
-  RequireAPI(proc, "GetPicture");
-  return CallPlugin(FileName(),
-                    [&] { return proc(buf, len, flag, pHBInfo, pHBm, progress, data); });
+  return CallEntryPoint(*this, GetPictureProc(), "GetPicture", buf, len, flag, pHBInfo, pHBm,
+                        progress, data);
 }
 
 std::int32_t TInSPI::GetPreview(const char* buf, std::int32_t len, std::uint32_t flag,
                                 HLOCAL* pHBInfo, HLOCAL* pHBm, TSPIProgressCallback progress,
                                 SusieValue data) const {
-  const TGetPreviewProc proc = GetPreviewProc();
-  RequireAPI(proc, "GetPreview");
-  return CallPlugin(FileName(),
-                    [&] { return proc(buf, len, flag, pHBInfo, pHBm, progress, data); });
+  return CallEntryPoint(*this, GetPreviewProc(), "GetPreview", buf, len, flag, pHBInfo, pHBm,
+                        progress, data);
 }
 
 // ---- TAmSPI, TXnSPI -----------------------------------------------------------------------

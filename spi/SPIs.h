@@ -105,10 +105,13 @@ struct TSPIClassInfo {
 using TSPIClass = const TSPIClassInfo*;
 
 // One loaded plug-in DLL. Built only through the static Create of the class that is wanted
-// (or CreateSPI); everything read from the plug-in is fixed at construction. Destruction frees
-// the lists, then drops the wrapper's load reference. Calls into the plug-in go through the
-// fault guard (PluginGuard.h): a hardware fault inside the plug-in surfaces as vcl::EExternal
-// (or a subclass) naming FileName.
+// (or CreateSPI); everything read from the plug-in is fixed at construction (texts converted
+// from the ANSI code page; at most 1024 format entries, against plug-ins that answer every
+// information number). Destruction frees the lists, then drops the wrapper's load reference.
+// The wrapper methods hand their arguments over unchanged: texts for the plug-in must be in
+// the ANSI code page already (vcl::Utf8ToAnsi). Every call into the plug-in goes through the
+// fault guard (PluginGuard.h): a hardware fault inside it surfaces as vcl::EExternal (or a
+// subclass) naming FileName; a progress callback runs its host code in a HostCallbackScope.
 class TSPI : public vcl::TObject {
  public:
   // Loads and wraps the DLL as a plain TSPI (needs only GetPluginInfo). Raises
