@@ -1,0 +1,27 @@
+// Feeds arbitrary bytes to the routines that read user text: they must not
+// crash, and StrToFloat must agree with the C library on what it accepts.
+#include <cfloat>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "vcl/SysUtils.h"
+#include "vcl/TextConv.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  vcl::SetDecimalSeparator('.');
+  long double value = 0;
+  if (vcl::TryStrToFloat(text, value) && text.find('\0') == std::string::npos) {
+    // Accepted text is a plain decimal number, which strtold reads alike.
+    const long double expected = std::strtold(text.c_str(), nullptr);
+    if (std::memcmp(&value, &expected, 10) != 0) std::abort();
+  }
+  const std::size_t half = size / 2;
+  vcl::MatchesMask(text.substr(0, half), text.substr(half));
+  const std::wstring wide = vcl::Utf8ToWide(text);
+  if (vcl::Utf8ToAnsi(text) && vcl::WideToUtf8(wide) != text) std::abort();
+  return 0;
+}
