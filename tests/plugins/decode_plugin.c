@@ -62,7 +62,11 @@ static void CopyName(char* target, const char* name) {
   target[length] = '\0';
 }
 
+/* A freed handle's value may come back for a later block: each value is kept once. */
 static HLOCAL HandOver(HLOCAL handle) {
+  int i;
+  for (i = 0; i < gHandedCount; ++i)
+    if (gHanded[i] == handle) return handle;
   if (handle != NULL && gHandedCount < MAX_HANDED) gHanded[gHandedCount++] = handle;
   return handle;
 }
@@ -173,7 +177,7 @@ static int ParseImage(const Data* data, Image* image) {
 }
 
 /* ---- Pixels ---------------------------------------------------------------------------------- */
-static uint32_t GetPixel(const uint8_t* row, int32_t x, int bitCount) {
+static uint32_t ReadPixel(const uint8_t* row, int32_t x, int bitCount) {
   switch (bitCount) {
     case 1:
       return (uint32_t)(row[x / 8] >> (7 - x % 8)) & 1;
@@ -191,7 +195,7 @@ static uint32_t GetPixel(const uint8_t* row, int32_t x, int bitCount) {
   }
 }
 
-static void PutPixel(uint8_t* row, int32_t x, int bitCount, uint32_t value) {
+static void WritePixel(uint8_t* row, int32_t x, int bitCount, uint32_t value) {
   int byte;
   switch (bitCount) {
     case 1:
@@ -339,7 +343,7 @@ static int HandImage(const Image* image, int32_t step, HLOCAL* pHBInfo, HLOCAL* 
     uint8_t* target = bits + (size_t)(height - 1 - y) * stride;
 #endif
     for (x = 0; x < width; ++x)
-      PutPixel(target, x, image->bitCount, GetPixel(source, x * step, image->bitCount));
+      WritePixel(target, x, image->bitCount, ReadPixel(source, x * step, image->bitCount));
     if (progress != NULL && Report(progress, y + 1, height, data) != 0) result = kAborted;
   }
 

@@ -223,10 +223,10 @@ TEST_F(SourceTest, FreesTheTextInformationHandleWithTheImage) {
   TInSPIAbleFromFile source(nullptr, ImageFile());
   source.Load();
   ASSERT_FALSE(source.IsEmpty());
-  EXPECT_NE(source.PictureInfo().hInfo, 0u);
+  EXPECT_NE(source.PictureInfo().InfoHandle(), nullptr);
   EXPECT_EQ(plugins_.Record("decode_textinfo").liveHandles, 3);
   source.ReleaseImage();
-  EXPECT_EQ(source.PictureInfo().hInfo, 0u);
+  EXPECT_EQ(source.PictureInfo().InfoHandle(), nullptr);
   EXPECT_EQ(plugins_.Record("decode_textinfo").liveHandles, 0);
 }
 
