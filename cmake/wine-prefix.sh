@@ -7,7 +7,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 prefix=$(realpath -m "${VELMORA_WINEPREFIX:-$here/../build/wineprefix}")
-ready="$prefix/.velmora-ready"
+ready="$prefix/.velmora-ready-2"
 [ -f "$ready" ] && exit 0
 
 export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all
@@ -22,11 +22,18 @@ exec 9>"$prefix.lock"
 flock 9
 [ -f "$ready" ] && exit 0
 
-echo "wine-prefix: creating $prefix" >&2
-wineboot -i >/dev/null 2>&1
-wineserver -w
-replacements='HKCU\Software\Wine\Fonts\Replacements'
-wine reg add "$replacements" /v 'ＭＳ Ｐゴシック' /t REG_SZ /d IPAPGothic /f >/dev/null
-wine reg add "$replacements" /v 'ＭＳ ゴシック' /t REG_SZ /d IPAGothic /f >/dev/null
-wineserver -w
+created="$prefix/.velmora-ready"
+if [ ! -f "$created" ]; then
+  echo "wine-prefix: creating $prefix" >&2
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+  replacements='HKCU\Software\Wine\Fonts\Replacements'
+  wine reg add "$replacements" /v 'ＭＳ Ｐゴシック' /t REG_SZ /d IPAPGothic /f >/dev/null
+  wine reg add "$replacements" /v 'ＭＳ ゴシック' /t REG_SZ /d IPAGothic /f >/dev/null
+  wineserver -w
+  touch "$created"
+fi
+# No window manager runs on the test display: unmanaged windows hide and close at once instead
+# of waiting two seconds each for a manager that never answers.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
 touch "$ready"
