@@ -9,6 +9,7 @@
 #include "cli/ResultFile.h"
 #include "cli/RowTable.h"
 #include "combine/CombineRows.h"
+#include "vcl/Forms.h"
 #include "vcl/Graphics.h"
 #include "vcl/SysUtils.h"
 
@@ -21,7 +22,7 @@ int UsageFailure(const std::string& problem) {
 }
 
 int RunFailure(const std::string& message) {
-  WriteText(Stream::kErr, ErrorBoxText(message) + "\n");
+  WriteText(Stream::kErr, vcl::TApplication::ErrorBoxText(message) + "\n");
   return kExitFailed;
 }
 
@@ -43,11 +44,6 @@ void Combine(const CommandLine& command, const RowTable& rows) {
 }
 
 }  // namespace
-
-std::string ErrorBoxText(const std::string& message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
-  return message;
-}
 
 int RunTool(const std::vector<std::string>& arguments) {
   CommandLine command;

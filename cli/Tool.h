@@ -13,8 +13,4 @@ inline constexpr int kExitUsage = 2;
 
 int RunTool(const std::vector<std::string>& arguments);
 
-// An error's text as the program's error box shows it: "." is appended when
-// the message's last character sorts after ".".
-std::string ErrorBoxText(const std::string& message);
-
 }  // namespace velmora::cli
