@@ -156,6 +156,7 @@ Headers ParseHeaders(ByteReader& r) {
 
 // Bottom-up file rows to the top-down rows of memory.
 void FlipRows(TDibImage& image) {
+  if (image.Stride == 0) return;  // zero width: nothing to move, however many rows
   for (int top = 0, bottom = image.Height - 1; top < bottom; ++top, --bottom) {
     auto* a = image.Bits.data() + image.Stride * static_cast<std::size_t>(top);
     auto* b = image.Bits.data() + image.Stride * static_cast<std::size_t>(bottom);

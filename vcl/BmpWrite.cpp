@@ -77,6 +77,7 @@ void WriteBitmapFile(const TDibImage& image, TStream& stream) {
   w.U32(pixelOffset);
   stream.WriteBuffer(header.data(), static_cast<std::int64_t>(header.size()));
   stream.WriteBuffer(info.data(), static_cast<std::int64_t>(info.size()));
+  if (image.Stride == 0) return;  // zero width: no pixel bytes, however many rows
   for (int y = image.Height - 1; y >= 0; --y)
     stream.WriteBuffer(image.Bits.data() + image.Stride * static_cast<std::size_t>(y),
                        static_cast<std::int64_t>(image.Stride));

@@ -1,6 +1,7 @@
 // Fuzz target of the BMP reader: any input either loads or raises
 // EInvalidGraphic; what loads stays within the input, every pixel reads, and
 // writing and reading it again gives the same image.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -37,11 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(input.Position() <= static_cast<std::int64_t>(size));
 
+  // Huge images (an RLE header may claim up to 2^28 pixels in a few bytes,
+  // a zero-width one millions of empty rows) are only read; the per-pixel and round-trip checks
+  // would spend the run copying zeros.
   const vcl::TDibImage& image = bitmap.Image();
-  if (static_cast<std::int64_t>(image.Width) * image.Height <= (1 << 16)) {
-    for (int y = 0; y < image.Height; ++y)
-      for (int x = 0; x < image.Width; ++x) Check((bitmap.Pixel(x, y) & ~0xFFFFFF) == 0);
-  }
+  const std::int64_t counted = std::int64_t{std::max(image.Width, 1)} * std::max(image.Height, 1);
+  if (counted > (1 << 20)) return 0;
+  for (int y = 0; y < image.Height; ++y)
+    for (int x = 0; x < image.Width; ++x) Check((bitmap.Pixel(x, y) & ~0xFFFFFF) == 0);
 
   vcl::TMemoryStream written;
   bitmap.SaveToStream(written);
