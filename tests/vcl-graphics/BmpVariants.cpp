@@ -161,8 +161,8 @@ std::vector<BmpVariant> ValidVariants() {
         Shown(shown, kEight), vcl::pf4bit);
   }
   {
-    BmpSpec spec = Uncompressed(24, {});
-    add("24 bits, 0 x 0", spec, {}, vcl::pf24bit);
+    add("24 bits, 0 x 0", Uncompressed(24, {}), {}, vcl::pf24bit);
+    add("8 bits, 0 x 3", Uncompressed(8, {{}, {}, {}}, {0xFFFFFF}), {{}, {}, {}}, vcl::pf8bit);
   }
   return v;
 }

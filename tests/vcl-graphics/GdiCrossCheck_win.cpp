@@ -52,9 +52,9 @@ class DibSection {
 
 TEST(GdiCrossCheck, PixelReadEqualsGetPixelOfADibSection) {
   for (const BmpVariant& variant : ValidVariants()) {
-    if (variant.expected.empty()) continue;
     SCOPED_TRACE(variant.name);
     const auto bitmap = LoadBitmap(variant.file);
+    if (bitmap->Empty()) continue;
     DibSection dib(*bitmap);
     ASSERT_TRUE(dib.Valid());
     for (int y = 0; y < bitmap->Height(); ++y)
@@ -69,9 +69,9 @@ TEST(GdiCrossCheck, PixelWriteStoresWhatSetPixelOfADibSectionStores) {
                                             0x808080, 0x7F7F7F, 0x123456, 0x848484,
                                             0x000007, 0x0F1F3F, 0x00FF80, 0xC0C0C0};
   for (const BmpVariant& variant : ValidVariants()) {
-    if (variant.expected.empty()) continue;
     SCOPED_TRACE(variant.name);
     auto bitmap = LoadBitmap(variant.file);
+    if (bitmap->Empty()) continue;
     // A table shorter than 2^bits: GDI under Wine also matches the missing
     // entries, as black, and stores such an index; we match only the
     // entries the image holds.
@@ -86,6 +86,38 @@ TEST(GdiCrossCheck, PixelWriteStoresWhatSetPixelOfADibSectionStores) {
       EXPECT_EQ(static_cast<vcl::TColor>(GetPixel(dib.Dc(), 0, 0)), bitmap->Pixel(0, 0));
     }
   }
+}
+
+TEST(GdiCrossCheck, DrawingOnADeviceContextShowsEveryPixelAtItsPlace) {
+  for (const BmpVariant& variant : ValidVariants()) {
+    SCOPED_TRACE(variant.name);
+    const auto bitmap = LoadBitmap(variant.file);
+    if (bitmap->Empty()) continue;
+    // A 32-bit target of the same size, drawn on through a canvas.
+    vcl::TBitmap target;
+    target.SetPixelFormat(vcl::pf32bit);
+    target.SetSize(bitmap->Width(), bitmap->Height());
+    DibSection surface(target);
+    ASSERT_TRUE(surface.Valid());
+    vcl::TCanvas canvas(surface.Dc());
+    canvas.Draw(0, 0, *bitmap);
+    for (int y = 0; y < bitmap->Height(); ++y)
+      for (int x = 0; x < bitmap->Width(); ++x)
+        EXPECT_EQ(canvas.Pixel(x, y), bitmap->Pixel(x, y)) << x << "," << y;
+  }
+}
+
+TEST(GdiCrossCheck, CanvasOnADeviceContextReadsAndWritesThroughGdi) {
+  vcl::TBitmap target;
+  target.SetSize(2, 1);
+  DibSection surface(target);
+  ASSERT_TRUE(surface.Valid());
+  vcl::TCanvas canvas(surface.Dc());
+  canvas.SetPixel(1, 0, 0x123456);
+  EXPECT_EQ(GetPixel(surface.Dc(), 1, 0), 0x123456u);
+  EXPECT_EQ(canvas.Pixel(1, 0), 0x123456);
+  EXPECT_EQ(canvas.Pixel(5, 5), vcl::clInvalidPixel);
+  EXPECT_EQ(vcl::TCanvas().Pixel(0, 0), vcl::clInvalidPixel);
 }
 
 }  // namespace
