@@ -234,19 +234,8 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& rect) {
   std::vector<DWORD> info((encoded.size() + sizeof(DWORD) - 1) / sizeof(DWORD));
   std::memcpy(info.data(), encoded.data(), encoded.size());
 
-  const HPALETTE palette = GetPalette();
-  HPALETTE previousPalette = nullptr;
-  if (palette != nullptr) {
-    previousPalette = SelectPalette(dc, palette, TRUE);
-    RealizePalette(dc);
-  }
-  const int previousMode = SetStretchBltMode(dc, COLORONCOLOR);
-  StretchDIBits(dc, rect.Left, rect.Top, rect.Width(), rect.Height(), 0, 0, image_->Width,
-                image_->Height, image_->Bits.data(),
-                reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
-                canvas.CopyMode());
-  SetStretchBltMode(dc, previousMode);
-  if (palette != nullptr) SelectPalette(dc, previousPalette, TRUE);
+  DrawDib(canvas, rect, reinterpret_cast<const BITMAPINFO*>(info.data()), image_->Bits.data(),
+          image_->Width, image_->Height, GetPalette());
 }
 
 }  // namespace vcl

@@ -52,6 +52,21 @@ void TGraphic::Progress(TObject* sender, TProgressStage stage, std::uint8_t perc
   if (OnProgress) OnProgress(sender, stage, percentDone, redrawNow, r, msg);
 }
 
+void DrawDib(TCanvas& canvas, const TRect& rect, const BITMAPINFO* info, const void* bits,
+             int width, int rows, HPALETTE palette) {
+  const HDC dc = canvas.Handle();
+  HPALETTE previousPalette = nullptr;
+  if (palette != nullptr) {
+    previousPalette = SelectPalette(dc, palette, TRUE);
+    RealizePalette(dc);
+  }
+  const int previousMode = SetStretchBltMode(dc, COLORONCOLOR);
+  StretchDIBits(dc, rect.Left, rect.Top, rect.Width(), rect.Height(), 0, 0, width, rows, bits, info,
+                DIB_RGB_COLORS, canvas.CopyMode());
+  SetStretchBltMode(dc, previousMode);
+  if (palette != nullptr) SelectPalette(dc, previousPalette, TRUE);
+}
+
 void TCanvas::StretchDraw(const TRect& rect, TGraphic& graphic) { graphic.Draw(*this, rect); }
 
 void TCanvas::Draw(int x, int y, TGraphic& graphic) {

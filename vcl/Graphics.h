@@ -144,6 +144,14 @@ class TCanvas : public TObject {
   TFont font_;
 };
 
+// Draws a device-independent bitmap stretched into rect of canvas, as the
+// graphics that hold one do: the palette (if any) selected as a background
+// palette and realised, stretch mode COLORONCOLOR, StretchDIBits of all
+// `rows` rows (the absolute biHeight) with DIB_RGB_COLORS and the canvas's
+// CopyMode; then the previous stretch mode and palette are put back.
+void DrawDib(TCanvas& canvas, const TRect& rect, const BITMAPINFO* info, const void* bits,
+             int width, int rows, HPALETTE palette);
+
 class TGraphic : public TObject {
  public:
   static TGraphicClass StaticClass();
@@ -273,13 +281,22 @@ class TBitmap : public TGraphic {
 
 // Icons and metafiles load and check their files, and count as images that
 // are not bitmaps (a picture asked for its bitmap replaces them).
+// What an icon or a metafile holds: the file as read, and the size in pixels
+// that its header gives.
+struct TStoredGraphic {
+  std::vector<std::uint8_t> Data;
+  int Width = 0, Height = 0;
+  bool Enhanced = false;  // metafiles: EMF rather than WMF
+};
+
+// Draw of both draws nothing: the program never shows them.
 class TIcon : public TGraphic {
   VCL_GRAPHIC_CLASS(TIcon, TGraphic)
  public:
   void Draw(TCanvas& canvas, const TRect& rect) override;
-  bool GetEmpty() override { return data_.empty(); }
-  int GetHeight() override { return height_; }
-  int GetWidth() override { return width_; }
+  bool GetEmpty() override { return stored_.Data.empty(); }
+  int GetHeight() override { return stored_.Height; }
+  int GetWidth() override { return stored_.Width; }
   void SetHeight(int) override {}
   void SetWidth(int) override {}
   void LoadFromStream(TStream& stream) override;  // EInvalidGraphic on a bad header
@@ -287,28 +304,25 @@ class TIcon : public TGraphic {
   void Assign(TGraphic* source) override;
 
  private:
-  std::vector<std::uint8_t> data_;
-  int width_ = 0, height_ = 0;
+  TStoredGraphic stored_;
 };
 
 class TMetafile : public TGraphic {
   VCL_GRAPHIC_CLASS(TMetafile, TGraphic)
  public:
   void Draw(TCanvas& canvas, const TRect& rect) override;
-  bool GetEmpty() override { return data_.empty(); }
-  int GetHeight() override { return height_; }
-  int GetWidth() override { return width_; }
-  void SetHeight(int height) override { height_ = height; }
-  void SetWidth(int width) override { width_ = width; }
+  bool GetEmpty() override { return stored_.Data.empty(); }
+  int GetHeight() override { return stored_.Height; }
+  int GetWidth() override { return stored_.Width; }
+  void SetHeight(int height) override { stored_.Height = height; }
+  void SetWidth(int width) override { stored_.Width = width; }
   void LoadFromStream(TStream& stream) override;  // placeable WMF or EMF; EInvalidGraphic otherwise
   void SaveToStream(TStream& stream) override;
   void Assign(TGraphic* source) override;
-  bool Enhanced() const { return enhanced_; }
+  bool Enhanced() const { return stored_.Enhanced; }
 
  private:
-  std::vector<std::uint8_t> data_;
-  int width_ = 0, height_ = 0;
-  bool enhanced_ = false;
+  TStoredGraphic stored_;
 };
 
 struct TFileFormat {

@@ -50,34 +50,25 @@ void TIcon::LoadFromStream(TStream& stream) {
     }
   }
 
-  std::vector<std::uint8_t> file(static_cast<std::size_t>(fileEnd));
+  TStoredGraphic stored;
+  stored.Data.resize(static_cast<std::size_t>(fileEnd));
   stream.SetPosition(start);
-  ReadExactly(stream, file.data(), file.size(), msg::kInvalidIcon);
-  data_ = std::move(file);
-  width_ = width;
-  height_ = height;
+  ReadExactly(stream, stored.Data.data(), stored.Data.size(), msg::kInvalidIcon);
+  stored.Width = width;
+  stored.Height = height;
+  stored_ = std::move(stored);
   Changed();
 }
 
 void TIcon::SaveToStream(TStream& stream) {
-  stream.WriteBuffer(data_.data(), static_cast<std::int64_t>(data_.size()));
+  stream.WriteBuffer(stored_.Data.data(), static_cast<std::int64_t>(stored_.Data.size()));
 }
 
 void TIcon::Assign(TGraphic* source) {
-  if (source == nullptr) {
-    data_.clear();
-    width_ = height_ = 0;
-    Changed();
-    return;
-  }
-  if (auto* icon = dynamic_cast<TIcon*>(source)) {
-    data_ = icon->data_;
-    width_ = icon->width_;
-    height_ = icon->height_;
-    Changed();
-    return;
-  }
-  TGraphic::Assign(source);
+  auto* icon = dynamic_cast<TIcon*>(source);
+  if (source != nullptr && icon == nullptr) return TGraphic::Assign(source);
+  stored_ = icon != nullptr ? icon->stored_ : TStoredGraphic{};
+  Changed();
 }
 
 void TIcon::Draw(TCanvas&, const TRect&) {}

@@ -119,37 +119,26 @@ void TMetafile::LoadFromStream(TStream& stream) {
   if (layout.fileSize > available)
     Invalid(Format(msg::kMetaSize, {static_cast<std::int64_t>(layout.fileSize)}));
 
-  std::vector<std::uint8_t> file(static_cast<std::size_t>(layout.fileSize));
+  TStoredGraphic stored;
+  stored.Data.resize(static_cast<std::size_t>(layout.fileSize));
   stream.SetPosition(start);
-  ReadExactly(stream, file.data(), file.size(), msg::kInvalidMetafile);
-  data_ = std::move(file);
-  width_ = layout.width;
-  height_ = layout.height;
-  enhanced_ = layout.enhanced;
+  ReadExactly(stream, stored.Data.data(), stored.Data.size(), msg::kInvalidMetafile);
+  stored.Width = layout.width;
+  stored.Height = layout.height;
+  stored.Enhanced = layout.enhanced;
+  stored_ = std::move(stored);
   Changed();
 }
 
 void TMetafile::SaveToStream(TStream& stream) {
-  stream.WriteBuffer(data_.data(), static_cast<std::int64_t>(data_.size()));
+  stream.WriteBuffer(stored_.Data.data(), static_cast<std::int64_t>(stored_.Data.size()));
 }
 
 void TMetafile::Assign(TGraphic* source) {
-  if (source == nullptr) {
-    data_.clear();
-    width_ = height_ = 0;
-    enhanced_ = false;
-    Changed();
-    return;
-  }
-  if (auto* metafile = dynamic_cast<TMetafile*>(source)) {
-    data_ = metafile->data_;
-    width_ = metafile->width_;
-    height_ = metafile->height_;
-    enhanced_ = metafile->enhanced_;
-    Changed();
-    return;
-  }
-  TGraphic::Assign(source);
+  auto* metafile = dynamic_cast<TMetafile*>(source);
+  if (source != nullptr && metafile == nullptr) return TGraphic::Assign(source);
+  stored_ = metafile != nullptr ? metafile->stored_ : TStoredGraphic{};
+  Changed();
 }
 
 void TMetafile::Draw(TCanvas&, const TRect&) {}

@@ -155,6 +155,11 @@ BmpSpec Base16Bitfields() {
   spec.masks = {0xF800, 0x07E0, 0x001F};
   return spec;
 }
+std::vector<std::uint8_t> WithMasks(std::vector<std::uint32_t> masks) {
+  BmpSpec spec = Base16Bitfields();
+  spec.masks = std::move(masks);
+  return Build(spec);
+}
 BmpSpec BaseRle8(std::vector<std::uint8_t> codes) {
   return Rle(8, 4, 2, std::move(codes), {0x0, 0xFF});
 }
@@ -245,30 +250,10 @@ TEST(BmpRead, HostileFilesRaiseInvalidGraphicSayingWhy) {
        Bad(Format(kBmpPixelOffset, {20}))},
       {"pixel offset inside the colour table", With(Base8(), [](auto& s) { s.pixelOffset = 60; }),
        Bad(Format(kBmpPixelOffset, {60}))},
-      {"overlapping masks",
-       With(Base16Bitfields(),
-            [](auto& s) {
-              s.masks = {0xF800, 0x0FE0, 0x001F};
-            }),
-       Bad(kBmpMasks)},
-      {"mask with a hole",
-       With(Base16Bitfields(),
-            [](auto& s) {
-              s.masks = {0xE800, 0x07E0, 0x001F};
-            }),
-       Bad(kBmpMasks)},
-      {"all masks 0",
-       With(Base16Bitfields(),
-            [](auto& s) {
-              s.masks = {0, 0, 0};
-            }),
-       Bad(kBmpMasks)},
-      {"16-bit mask past 16 bits",
-       With(Base16Bitfields(),
-            [](auto& s) {
-              s.masks = {0x1F0000, 0x07E0, 0x001F};
-            }),
-       Bad(kBmpMasks)},
+      {"overlapping masks", WithMasks({0xF800, 0x0FE0, 0x001F}), Bad(kBmpMasks)},
+      {"mask with a hole", WithMasks({0xE800, 0x07E0, 0x001F}), Bad(kBmpMasks)},
+      {"all masks 0", WithMasks({0, 0, 0}), Bad(kBmpMasks)},
+      {"16-bit mask past 16 bits", WithMasks({0x1F0000, 0x07E0, 0x001F}), Bad(kBmpMasks)},
       {"masks missing", Cut(Build(Base16Bitfields()), 60), Bad(kTruncated)},
       {"top-down RLE", With(BaseRle8({0, 1}), [](auto& s) { s.height = -2; }), Bad(kBmpTopDownRle)},
       {"RLE run past the row", Build(BaseRle8({5, 1})), Bad(kBmpRleRow)},
