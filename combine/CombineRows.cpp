@@ -20,11 +20,18 @@ int TrimmedRowCount(const CellAccessor& cells, int lastRow) {
   return n;
 }
 
-// Row 1's pixels must hold every 24-bit value: palette and 16-bit images
-// become 24 bits, every pixel keeping its colour.
-void MakeAbleToHoldSums(vcl::TBitmap& image) {
+// Row 1's image becomes the result: 24 bits per pixel, or 32 when it has 32.
+// Its pixels are written only by the final pass, so a palette or 16-bit image
+// is not converted pixel by pixel once its greys are summed: it is replaced
+// by a 24-bit image of its size (the same greys a conversion would give).
+void MakeResultStore(vcl::TBitmap& image) {
   const int bits = image.BitCount();
-  if (bits != 24 && bits != 32) image.SetPixelFormat(vcl::pf24bit);
+  if (bits == 24 || bits == 32) return;
+  const int width = image.Width();
+  const int height = image.Height();
+  image.SetSize(0, 0);
+  image.SetPixelFormat(vcl::pf24bit);
+  image.SetSize(width, height);
 }
 
 // The coefficient is converted only now, after the row's file has loaded and
@@ -47,12 +54,12 @@ void CombineRows(const CellAccessor& cells, int& lastRow, const vcl::String& con
   progress(1, rowCount);
   result.LoadFromFile(cells(kFileColumn, 1));
   vcl::TBitmap& store = *result.Bitmap();
-  MakeAbleToHoldSums(store);
   Sums sums(store.Width(), store.Height());
   if (sums.Width() > 0 && sums.Height() > 0) {
     PixelIndices first(store, sums.Width());
     sums.Start(first, RowTable(cells, 1, RowPosition::kFirst, first));
   }
+  MakeResultStore(store);
 
   for (int row = 2; row <= rowCount; ++row) {
     progress(row, rowCount);
