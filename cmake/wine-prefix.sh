@@ -7,7 +7,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 prefix=$(realpath -m "${VELMORA_WINEPREFIX:-$here/../build/wineprefix}")
-ready="$prefix/.velmora-ready-2"
+ready="$prefix/.velmora-ready-3"
 [ -f "$ready" ] && exit 0
 
 export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all
@@ -33,6 +33,9 @@ if [ ! -f "$created" ]; then
   wineserver -w
   touch "$created"
 fi
+# The system's own UI font links to "MS UI Gothic" for Japanese (window captions, message boxes).
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS UI Gothic' /t REG_SZ /d IPAPGothic \
+  /f >/dev/null
 # No window manager runs on the test display: unmanaged windows hide and close at once instead
 # of waiting two seconds each for a manager that never answers.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
