@@ -1,0 +1,13 @@
+#include "app/UiFont.h"
+
+namespace velmora {
+
+void SetWindowFont(vcl::TFont& font, int height) {
+  font.SetName("ＭＳ Ｐゴシック");
+  font.SetCharset(vcl::SHIFTJIS_CHARSET_VALUE);
+  font.SetHeight(height);
+  font.SetColor(vcl::clWindowText);
+  font.SetStyle(0);
+}
+
+}  // namespace velmora
