@@ -18,4 +18,8 @@ struct ChildResult {
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& scratchFolder);
 
+// The result of a finished child whose output went to these files (shared by
+// the backends).
+ChildResult CapturedResult(int exitCode, const std::string& outName, const std::string& errName);
+
 }  // namespace velmora::fixtures

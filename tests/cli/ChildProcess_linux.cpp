@@ -35,13 +35,8 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
   }
-  ChildResult result;
-  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  const auto out = ReadBytes(PathOf(outName));
-  const auto err = ReadBytes(PathOf(errName));
-  result.Out.assign(out.begin(), out.end());
-  result.Err.assign(err.begin(), err.end());
-  return result;
+  return CapturedResult(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), outName,
+                        errName);
 }
 
 }  // namespace velmora::fixtures

@@ -52,7 +52,7 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   std::wstring commandLine = Quoted(vcl::Utf8ToWide(program));
   for (const std::string& argument : arguments)
     commandLine += L" " + Quoted(vcl::Utf8ToWide(argument));
-  ChildResult result;
+  DWORD code = 0;
   {
     InheritedFile out(vcl::Utf8ToWide(outName));
     InheritedFile err(vcl::Utf8ToWide(errName));
@@ -68,17 +68,11 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
       throw std::runtime_error("cannot start " + program);
     }
     WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    result.ExitCode = static_cast<int>(code);
   }
-  const auto out = ReadBytes(PathOf(outName));
-  const auto err = ReadBytes(PathOf(errName));
-  result.Out.assign(out.begin(), out.end());
-  result.Err.assign(err.begin(), err.end());
-  return result;
+  return CapturedResult(static_cast<int>(code), outName, errName);
 }
 
 }  // namespace velmora::fixtures
