@@ -22,7 +22,8 @@
 #
 #   velmora_add_fuzzer(<name> SOURCES <files...> [LIBRARIES <libs...>])
 #     A libFuzzer target in ${CMAKE_BINARY_DIR}/fuzzers (VELMORA_FUZZ builds only; otherwise
-#     nothing). The target velmora_fuzzers builds them all.
+#     nothing). The target velmora_fuzzers builds them all. ./test runs each for a share of
+#     VELMORA_FUZZ_SECONDS, seeding its corpus from tests/fuzz-corpus/<name>/ when that exists.
 #
 # Test sources get two compile definitions to find the plug-ins:
 #   VELMORA_TEST_PLUGIN_DIR     the plug-in folder as a string literal, without a trailing
