@@ -225,7 +225,13 @@ bool TWindowBackend::KeyMessage(TWinControl& control, TMessage& message) {
     case WM_KEYDOWN:
       data.eatChar = false;
       if (control.DoKeyDown(static_cast<WORD>(message.WParam), KeyShiftState())) return false;
-      data.eatChar = true;
+      {
+        // Only a key that made a character leaves one to eat (TranslateMessage
+        // has queued it already); F2 or an arrow must not eat the next one typed.
+        MSG pending;
+        data.eatChar =
+            PeekMessageW(&pending, control.handle_, WM_CHAR, WM_CHAR, PM_NOREMOVE) != FALSE;
+      }
       return true;
     case WM_KEYUP:
       return !control.DoKeyUp(static_cast<WORD>(message.WParam), KeyShiftState());
