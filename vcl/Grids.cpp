@@ -78,6 +78,7 @@ void TInplaceEdit::DoExit() {
 TCustomGrid::TCustomGrid(TComponent* owner)
     : TCustomControl(owner), colWidths_(5, defaultColWidth_) {
   SetColor(clWindow);
+  SetParentColor(false);  // SetColor leaves it when the colour is already clWindow
   SetTabStop(true);
   SetBounds(0, 0, 320, 120);
 }
@@ -473,6 +474,7 @@ void TCustomGrid::ShowEditorWith(const String& text) {
   editing_ = true;
   PlaceEditor();
   editor_->SetFocus();
+  editor_->SelectEnd();
   Invalidate();
 }
 

@@ -65,6 +65,8 @@ class TCustomGrid;
 class TInplaceEdit : public TEdit {
  public:
   explicit TInplaceEdit(TCustomGrid& grid);
+  // Puts the caret after the text (backend; nothing without a window).
+  void SelectEnd();
 
  protected:
   void CreateParams(TCreateParams& params) override;  // backend: no frame

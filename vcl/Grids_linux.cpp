@@ -11,4 +11,6 @@ bool TCustomGrid::HandleMessage(TMessage& message) {
 
 void TInplaceEdit::CreateParams(TCreateParams& params) { TEdit::CreateParams(params); }
 
+void TInplaceEdit::SelectEnd() {}
+
 }  // namespace vcl

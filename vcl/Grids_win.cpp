@@ -26,4 +26,10 @@ void TInplaceEdit::CreateParams(TCreateParams& params) {
   params.ExStyle &= ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
 }
 
+void TInplaceEdit::SelectEnd() {
+  if (!HandleAllocated()) return;
+  const int length = GetWindowTextLengthW(Handle());
+  SendMessageW(Handle(), EM_SETSEL, static_cast<WPARAM>(length), length);
+}
+
 }  // namespace vcl

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Screenshots (PNG) of the test form of the string grid, scroll box and image control, and of the
+# open-picture dialog with its preview, taken under Wine on a private Xvfb so that a person can
+# look at them. Needs the win32 build (ui_controls_demo) and imagemagick.
+#   usage: scripts/screenshot-controls.sh [output folder]     (default: build/screenshots)
+#   env:   VELMORA_BUILD  the win32 build folder (default: build/win32)
+#          VELMORA_SCREENSHOT_WINEPREFIX  (default: build/wineprefix-screenshots, made on first use)
+set -euo pipefail
+root=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
+build=${VELMORA_BUILD:-$root/build/win32}
+out=${1:-$root/build/screenshots}
+demo=$build/tests/ui-controls/ui_controls_demo.exe
+if [[ ! -f $demo ]]; then
+  echo "screenshot-controls: $demo is missing; build it: cmake --build --preset win32" >&2
+  exit 1
+fi
+mkdir -p "$out"
+# A prefix of its own: the processes of one prefix share one X display, and the test prefix may be
+# busy on another.
+export VELMORA_WINEPREFIX=${VELMORA_SCREENSHOT_WINEPREFIX:-$root/build/wineprefix-screenshots}
+"$root/cmake/wine-prefix.sh"
+
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -f "$display_file"' EXIT
+for _ in $(seq 100); do
+  [[ -s $display_file ]] && break
+  sleep 0.1
+done
+export VELMORA_TEST_DISPLAY=":$(tr -d '[:space:]' <"$display_file")"
+
+# shot <mode> <png>: runs the demo for 8 s and takes the screen after 5 s, cut to the windows.
+shot() {
+  "$root/cmake/wine-run.sh" "$demo" "$1" 8 &
+  local demo_pid=$!
+  sleep 5
+  import -display "$VELMORA_TEST_DISPLAY" -window root "$2"
+  convert "$2" -trim +repage "$2"
+  wait "$demo_pid" || true
+  echo "screenshot-controls: $2"
+}
+shot form "$out/controls-form.png"
+shot dialog "$out/controls-open-picture-dialog.png"

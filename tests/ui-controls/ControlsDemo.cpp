@@ -1,0 +1,73 @@
+// Shows the test form with sample content for a person to look at (the
+// screenshot script takes its picture): the row table with headings, row
+// labels, coefficients, Japanese file names and a selected range, and the
+// scroll box with a picture larger than its view.
+//   ui_controls_demo.exe [form|dialog] [seconds]
+// "dialog" opens the open-picture dialog over the form with a picture
+// highlighted in its list, so that the preview shows. The program ends by
+// itself after the given seconds (default 10).
+#include <cstdlib>
+#include <string>
+
+#include "tests/ui-controls/ControlsForm.h"
+#include "tests/ui-controls/TestFiles.h"
+#include "tests/ui-controls/WindowDriver.h"
+#include "tests/vcl-graphics/BmpFixture.h"
+
+namespace {
+
+using namespace vcl;
+using namespace ui_controls;
+
+void FillGrid(TStringGrid& grid) {
+  grid.SetCells(1, 0, "　係　数");
+  grid.SetCells(2, 0, "　　フ ァ イ ル 名");
+  const char* coefficients[] = {"0.5", "-1.25", "2"};
+  const char* files[] = {"C:\\画像\\夜景1.bmp", "C:\\画像\\夜景2.bmp", "C:\\画像\\暗い背景.bmp"};
+  for (int row = 1; row <= 3; ++row) {
+    grid.SetCells(0, row, " " + IntToStr(row));
+    grid.SetCells(1, row, coefficients[row - 1]);
+    grid.SetCells(2, row, files[row - 1]);
+  }
+  grid.SetCells(0, 4, " 4");
+  grid.SetCurrent(1, 2);
+}
+
+UINT_PTR endTimer = 0;
+
+void CALLBACK EndDemo(HWND, UINT, UINT_PTR, DWORD) { Application().Terminate(); }
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  const std::string mode = __argc > 1 ? __argv[1] : "form";
+  const int seconds = __argc > 2 ? std::atoi(__argv[2]) : 10;
+  TApplication app;
+  app.Initialize();
+  app.SetTitle("Velmora");
+  TControlsForm* form = nullptr;
+  app.CreateForm(form);
+  fixture::TempDir dir;
+  const std::string picture = dir.File("夜景.bmp");
+  WriteTestBitmap(picture, 320, 240);
+  FillGrid(*form->StringGrid1);
+  form->Image1->Picture().LoadFromFile(picture);
+  endTimer = SetTimer(nullptr, 0, static_cast<UINT>(seconds * 1000), &EndDemo);
+  if (mode == "dialog") {
+    form->Show();
+    Pump();
+    TOpenPictureDialog& dialog = *form->OpenPictureDialog1;
+    dialog.SetInitialDir(ExtractFilePath(picture));
+    DialogDriver driver(
+        [&](HWND window) {
+          HighlightFirstFile(window);
+          Sleep(static_cast<DWORD>(seconds * 1000));
+          PressDialogButton(window, IDCANCEL);
+        },
+        static_cast<int>(seconds * 1000));
+    dialog.Execute();
+    return 0;
+  }
+  app.Run();
+  return 0;
+}

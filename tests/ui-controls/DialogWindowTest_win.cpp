@@ -1,0 +1,141 @@
+// The system's file dialogs under Wine, worked from a second thread while
+// the test's thread runs them: the open-picture dialog's preview of the
+// highlighted file, the chosen name, the save dialog's default extension,
+// the name kept between uses and no question before replacing a file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/ui-controls/ControlsForm.h"
+#include "tests/ui-controls/TestFiles.h"
+#include "tests/ui-controls/WindowDriver.h"
+#include "tests/vcl-graphics/BmpFixture.h"
+#include "vcl/TextConv.h"
+
+namespace {
+
+using namespace vcl;
+using namespace ui_controls;
+
+constexpr int kPreviewCaptionId = 0x0501;
+constexpr int kPreviewPaneId = 0x0502;
+
+struct DialogsOnForm {
+  TApplication app;
+  TControlsForm* form = nullptr;
+  fixture::TempDir dir;
+  std::vector<std::string> events;
+
+  DialogsOnForm() {
+    app.Initialize();
+    app.CreateForm(form);
+    form->Show();
+    Pump();
+  }
+  // The folder of the temporary files, without the separator at the end.
+  std::string Folder() const {
+    const std::string file = dir.File("x");
+    return file.substr(0, file.size() - 2);
+  }
+};
+
+// Polls until the window's text is expected (or the time is up); the text last seen.
+std::string WaitForText(HWND window, const std::string& expected) {
+  std::string text;
+  for (int i = 0; i < 200 && (text = WindowTextOf(window)) != expected; ++i) Sleep(25);
+  return text;
+}
+
+TEST(OpenPictureDialogWindow, PreviewsTheHighlightedFileAndReturnsTheChosenOne) {
+  DialogsOnForm f;
+  const std::string picture = f.dir.File("画像.bmp");
+  WriteTestBitmap(picture, 40, 30);
+  TOpenPictureDialog& dialog = *f.form->OpenPictureDialog1;
+  dialog.SetInitialDir(f.Folder());
+  dialog.OnShow = [&](TObject*) { f.events.push_back("show"); };
+  dialog.OnClose = [&](TObject*) { f.events.push_back("close"); };
+
+  std::string captionBefore, captionAfter;
+  TColor paneCentre = clNone;
+  DialogDriver driver([&](HWND window) {
+    HWND caption = FindDescendant(window, kPreviewCaptionId);
+    HWND pane = FindDescendant(window, kPreviewPaneId);
+    if (caption == nullptr || pane == nullptr) return;
+    captionBefore = WindowTextOf(caption);
+    if (!HighlightFirstFile(window)) return;
+    captionAfter = WaitForText(caption, "40 x 30");
+    Sleep(100);
+    RECT rect;
+    GetClientRect(pane, &rect);
+    UpdateWindow(pane);
+    // The picture fits: drawn 1:1 in the pane's centre.
+    HDC dc = GetDC(pane);
+    paneCentre = static_cast<TColor>(GetPixel(dc, rect.right / 2, rect.bottom / 2));
+    ReleaseDC(pane, dc);
+    PressDialogButton(window, IDOK);
+  });
+  const bool chosen = dialog.Execute();
+  driver.Join();
+  ASSERT_TRUE(driver.SawDialog());
+  EXPECT_TRUE(driver.ClosedByWork());
+  EXPECT_EQ(captionBefore, "(なし)");
+  EXPECT_EQ(captionAfter, "40 x 30");
+  EXPECT_EQ(paneCentre, TestBitmapPixel(20, 15));
+  EXPECT_TRUE(chosen);
+  EXPECT_TRUE(SameText(dialog.FileName(), picture)) << dialog.FileName();
+  EXPECT_EQ(f.events, (std::vector<std::string>{"show", "close"}));
+  EXPECT_EQ(dialog.Preview().Picture(), nullptr) << "the preview goes with the dialog";
+}
+
+TEST(SaveDialogWindow, ANameTypedWithoutExtensionGetsBmpAndTheNameIsKept) {
+  DialogsOnForm f;
+  TSaveDialog& dialog = *f.form->SaveDialog1;
+  dialog.SetInitialDir(f.Folder());
+  DialogDriver typing([](HWND window) {
+    SetDialogFileName(window, L"result");
+    PressDialogButton(window, IDOK);
+  });
+  ASSERT_TRUE(dialog.Execute());
+  typing.Join();
+  EXPECT_TRUE(typing.ClosedByWork());
+  EXPECT_TRUE(SameText(dialog.FileName(), f.dir.File("result.bmp"))) << dialog.FileName();
+
+  // The next use starts in that folder with that name; cancelling keeps it.
+  dialog.SetInitialDir("");
+  std::wstring shownName, shownFolder;
+  DialogDriver looking([&](HWND window) {
+    wchar_t text[MAX_PATH] = {};
+    SendMessageW(window, CDM_GETSPEC, MAX_PATH, reinterpret_cast<LPARAM>(text));
+    shownName = text;
+    SendMessageW(window, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(text));
+    shownFolder = text;
+    PressDialogButton(window, IDCANCEL);
+  });
+  EXPECT_FALSE(dialog.Execute());
+  looking.Join();
+  EXPECT_EQ(WideToUtf8(shownName), "result.bmp");
+  EXPECT_TRUE(SameText(IncludeTrailingPathDelimiter(WideToUtf8(shownFolder)),
+                       ExtractFilePath(f.dir.File("result.bmp"))))
+      << WideToUtf8(shownFolder);
+  EXPECT_TRUE(SameText(dialog.FileName(), f.dir.File("result.bmp")));
+}
+
+TEST(SaveDialogWindow, AnExistingFileIsChosenWithoutAQuestion) {
+  DialogsOnForm f;
+  const std::string existing = f.dir.File("existing.bmp");
+  WriteTestBitmap(existing, 2, 2);
+  TSaveDialog& dialog = *f.form->SaveDialog1;
+  dialog.SetInitialDir(f.Folder());
+  DialogDriver typing([](HWND window) {
+    SetDialogFileName(window, L"existing");
+    PressDialogButton(window, IDOK);
+  });
+  const bool chosen = dialog.Execute();
+  typing.Join();
+  EXPECT_TRUE(typing.ClosedByWork()) << "no question was left open";
+  EXPECT_TRUE(chosen);
+  EXPECT_TRUE(SameText(dialog.FileName(), existing)) << dialog.FileName();
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// Real input for the window tests and the demo under Wine: mouse and
+// keyboard messages posted to the windows as the system would deliver them,
+// hardware-like input through SendInput, and a driver thread that works a
+// modal system dialog while the test's own thread sits inside it.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "vcl/Forms.h"
+
+namespace ui_controls {
+
+// Handles every waiting message, paints included.
+void Pump();
+// Pumps until done() holds or the time is up; the result of done().
+bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000);
+
+// Client-coordinate pointer messages with the button state they carry.
+void PostClick(HWND window, int x, int y);
+void PostDrag(HWND window, int fromX, int fromY, int toX, int toY);
+void PostMove(HWND window, int x, int y);
+// A key press and release (the window's message loop makes the character).
+void PostKey(HWND window, WORD key);
+// Typed characters, one WM_CHAR each.
+void PostChars(HWND window, const std::wstring& text);
+// Typing at the keyboard: each key or character goes to the window with the
+// focus at that moment and is handled before the next one.
+void TypeKey(WORD key);
+void TypeText(const std::wstring& text);
+
+// Pointer input through the system's input queue, in screen coordinates.
+void SendMouseMove(int x, int y);
+void SendMouseButton(bool down);
+
+// Colour of a client pixel of a window as it is on the screen.
+vcl::TColor ScreenPixel(HWND window, int x, int y);
+
+// The first visible top-level dialog (#32770) of this process, or null.
+HWND FindProcessDialog();
+// A descendant window of parent with the given control id, or null.
+HWND FindDescendant(HWND parent, int id);
+// A descendant window of parent of the given class, or null.
+HWND FindDescendantOfClass(HWND parent, const wchar_t* className);
+// The text of a window, as UTF-8.
+std::string WindowTextOf(HWND window);
+
+// Runs work(dialog) on a thread of its own once a dialog of this process
+// shows, while the constructing thread runs the dialog modally. If work
+// leaves the dialog open, or no dialog shows within the time, the driver
+// cancels what is open so that the test's thread comes back.
+class DialogDriver {
+ public:
+  explicit DialogDriver(std::function<void(HWND dialog)> work, int milliseconds = 15000);
+  ~DialogDriver();  // joins
+  DialogDriver(const DialogDriver&) = delete;
+  DialogDriver& operator=(const DialogDriver&) = delete;
+  void Join();
+  bool SawDialog() const { return sawDialog_; }
+  bool ClosedByWork() const { return closedByWork_; }
+
+ private:
+  std::atomic<bool> sawDialog_{false};
+  std::atomic<bool> closedByWork_{false};
+  std::thread thread_;
+};
+
+// Presses a dialog's button (IDOK, IDCANCEL) as a click would.
+void PressDialogButton(HWND dialog, int id);
+// Highlights the first entry of a file dialog's file list, as a click on
+// it would; false when the dialog has no list.
+bool HighlightFirstFile(HWND dialog);
+// Sets the file name box of an explorer-style file dialog.
+void SetDialogFileName(HWND dialog, const std::wstring& name);
+
+}  // namespace ui_controls
