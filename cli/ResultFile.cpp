@@ -1,6 +1,7 @@
 #include "cli/ResultFile.h"
 
 #include "cli/ReplaceFile.h"
+#include "vcl/Classes.h"
 #include "vcl/SysUtils.h"
 
 namespace velmora::cli {
@@ -16,7 +17,10 @@ void SaveResult(vcl::TPicture& result, const std::string& fileName) {
   // Beside the destination, so that the rename stays on one volume.
   const std::string temporary = fileName + ".velmora-" + std::to_string(ProcessNumber()) + ".tmp";
   try {
-    result.Bitmap()->SaveToFile(temporary);
+    // Straight into the file: the temporary file already keeps a failed
+    // write away from the destination, so no copy in memory is needed.
+    vcl::TFileStream file(temporary, vcl::fmCreate);
+    result.Bitmap()->SaveToStream(file);
   } catch (const vcl::EFCreateError&) {
     RemoveFileQuietly(temporary);
     CannotCreate(fileName);
