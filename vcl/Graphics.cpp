@@ -67,6 +67,25 @@ void DrawDib(TCanvas& canvas, const TRect& rect, const BITMAPINFO* info, const v
   if (palette != nullptr) SelectPalette(dc, previousPalette, TRUE);
 }
 
+TGraphicClass TStoredFileGraphic::StaticClass() {
+  static const TGraphicClassInfo info{"TStoredFileGraphic", TGraphic::StaticClass(), nullptr};
+  return &info;
+}
+
+void TStoredFileGraphic::SaveToStream(TStream& stream) {
+  stream.WriteBuffer(stored_.Data.data(), static_cast<std::int64_t>(stored_.Data.size()));
+}
+
+void TStoredFileGraphic::Assign(TGraphic* source) {
+  if (source != nullptr && !source->InheritsFrom(ClassType())) return TGraphic::Assign(source);
+  Store(source != nullptr ? static_cast<TStoredFileGraphic*>(source)->stored_ : TStoredGraphic{});
+}
+
+void TStoredFileGraphic::Store(TStoredGraphic stored) {
+  stored_ = std::move(stored);
+  Changed();
+}
+
 void TCanvas::StretchDraw(const TRect& rect, TGraphic& graphic) { graphic.Draw(*this, rect); }
 
 void TCanvas::Draw(int x, int y, TGraphic& graphic) {

@@ -279,8 +279,6 @@ class TBitmap : public TGraphic {
   HPALETTE palette_ = nullptr;
 };
 
-// Icons and metafiles load and check their files, and count as images that
-// are not bitmaps (a picture asked for its bitmap replaces them).
 // What an icon or a metafile holds: the file as read, and the size in pixels
 // that its header gives.
 struct TStoredGraphic {
@@ -289,40 +287,50 @@ struct TStoredGraphic {
   bool Enhanced = false;  // metafiles: EMF rather than WMF
 };
 
-// Draw of both draws nothing: the program never shows them.
-class TIcon : public TGraphic {
-  VCL_GRAPHIC_CLASS(TIcon, TGraphic)
+// Base of icons and metafiles: graphics that load and check their files,
+// hold them as read and count as images that are not bitmaps (a picture
+// asked for its bitmap replaces them). They draw nothing: the program never
+// shows them.
+class TStoredFileGraphic : public TGraphic {
  public:
-  void Draw(TCanvas& canvas, const TRect& rect) override;
+  static TGraphicClass StaticClass();
+  TGraphicClass ClassType() const override { return StaticClass(); }
+
+  void Draw(TCanvas&, const TRect&) override {}
   bool GetEmpty() override { return stored_.Data.empty(); }
   int GetHeight() override { return stored_.Height; }
   int GetWidth() override { return stored_.Width; }
   void SetHeight(int) override {}
   void SetWidth(int) override {}
-  void LoadFromStream(TStream& stream) override;  // EInvalidGraphic on a bad header
-  void SaveToStream(TStream& stream) override;    // writes the file as loaded
+  void SaveToStream(TStream& stream) override;  // the file as loaded
+  // nullptr empties; a graphic of this class (or a subclass) is copied;
+  // anything else raises EConvertError.
   void Assign(TGraphic* source) override;
+  const TStoredGraphic& Stored() const { return stored_; }
 
- private:
+ protected:
+  // Replaces what is held and fires OnChange.
+  void Store(TStoredGraphic stored);
   TStoredGraphic stored_;
 };
 
-class TMetafile : public TGraphic {
-  VCL_GRAPHIC_CLASS(TMetafile, TGraphic)
+class TIcon : public TStoredFileGraphic {
+  VCL_GRAPHIC_CLASS(TIcon, TStoredFileGraphic)
  public:
-  void Draw(TCanvas& canvas, const TRect& rect) override;
-  bool GetEmpty() override { return stored_.Data.empty(); }
-  int GetHeight() override { return stored_.Height; }
-  int GetWidth() override { return stored_.Width; }
+  // ICONDIR checks: reserved 0, type 1, at least one image, every image
+  // within the file; EInvalidGraphic otherwise. Size of the first image.
+  void LoadFromStream(TStream& stream) override;
+};
+
+class TMetafile : public TStoredFileGraphic {
+  VCL_GRAPHIC_CLASS(TMetafile, TStoredFileGraphic)
+ public:
+  // Placeable WMF (key and checksum), plain WMF, or EMF (" EMF" at offset
+  // 40); EInvalidGraphic otherwise. Size at 96 pixels per inch.
+  void LoadFromStream(TStream& stream) override;
   void SetHeight(int height) override { stored_.Height = height; }
   void SetWidth(int width) override { stored_.Width = width; }
-  void LoadFromStream(TStream& stream) override;  // placeable WMF or EMF; EInvalidGraphic otherwise
-  void SaveToStream(TStream& stream) override;
-  void Assign(TGraphic* source) override;
   bool Enhanced() const { return stored_.Enhanced; }
-
- private:
-  TStoredGraphic stored_;
 };
 
 struct TFileFormat {

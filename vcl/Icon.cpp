@@ -1,5 +1,4 @@
 // TIcon: an .ico file held as read, after its directory has been checked.
-// Drawing is not needed by the program and draws nothing.
 #include <algorithm>
 
 #include "vcl/ByteReader.h"
@@ -50,27 +49,8 @@ void TIcon::LoadFromStream(TStream& stream) {
     }
   }
 
-  TStoredGraphic stored;
-  stored.Data.resize(static_cast<std::size_t>(fileEnd));
-  stream.SetPosition(start);
-  ReadExactly(stream, stored.Data.data(), stored.Data.size(), msg::kInvalidIcon);
-  stored.Width = width;
-  stored.Height = height;
-  stored_ = std::move(stored);
-  Changed();
+  Store({ReadBytesAt(stream, start, static_cast<std::size_t>(fileEnd), msg::kInvalidIcon), width,
+         height, false});
 }
-
-void TIcon::SaveToStream(TStream& stream) {
-  stream.WriteBuffer(stored_.Data.data(), static_cast<std::int64_t>(stored_.Data.size()));
-}
-
-void TIcon::Assign(TGraphic* source) {
-  auto* icon = dynamic_cast<TIcon*>(source);
-  if (source != nullptr && icon == nullptr) return TGraphic::Assign(source);
-  stored_ = icon != nullptr ? icon->stored_ : TStoredGraphic{};
-  Changed();
-}
-
-void TIcon::Draw(TCanvas&, const TRect&) {}
 
 }  // namespace vcl

@@ -1,7 +1,7 @@
 // TMetafile: a placeable or plain Windows metafile (WMF) or an enhanced
 // metafile (EMF), held as read after its header has been checked. The size
 // in pixels comes from the header at 96 pixels per inch; a plain WMF has no
-// size. Drawing is not needed by the program and draws nothing.
+// size.
 #include <algorithm>
 #include <cstdlib>
 
@@ -119,28 +119,9 @@ void TMetafile::LoadFromStream(TStream& stream) {
   if (layout.fileSize > available)
     Invalid(Format(msg::kMetaSize, {static_cast<std::int64_t>(layout.fileSize)}));
 
-  TStoredGraphic stored;
-  stored.Data.resize(static_cast<std::size_t>(layout.fileSize));
-  stream.SetPosition(start);
-  ReadExactly(stream, stored.Data.data(), stored.Data.size(), msg::kInvalidMetafile);
-  stored.Width = layout.width;
-  stored.Height = layout.height;
-  stored.Enhanced = layout.enhanced;
-  stored_ = std::move(stored);
-  Changed();
+  Store(
+      {ReadBytesAt(stream, start, static_cast<std::size_t>(layout.fileSize), msg::kInvalidMetafile),
+       layout.width, layout.height, layout.enhanced});
 }
-
-void TMetafile::SaveToStream(TStream& stream) {
-  stream.WriteBuffer(stored_.Data.data(), static_cast<std::int64_t>(stored_.Data.size()));
-}
-
-void TMetafile::Assign(TGraphic* source) {
-  auto* metafile = dynamic_cast<TMetafile*>(source);
-  if (source != nullptr && metafile == nullptr) return TGraphic::Assign(source);
-  stored_ = metafile != nullptr ? metafile->stored_ : TStoredGraphic{};
-  Changed();
-}
-
-void TMetafile::Draw(TCanvas&, const TRect&) {}
 
 }  // namespace vcl

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "vcl/Classes.h"
 #include "vcl/GraphicMessages.h"
@@ -26,6 +27,15 @@ inline void ReadExactly(TStream& stream, void* buffer, std::size_t count, const 
     out += got;
     count -= static_cast<std::size_t>(got);
   }
+}
+
+// The count bytes that start at position start of the stream.
+inline std::vector<std::uint8_t> ReadBytesAt(TStream& stream, std::int64_t start, std::size_t count,
+                                             const char* kindPrefix) {
+  std::vector<std::uint8_t> bytes(count);
+  stream.SetPosition(start);
+  ReadExactly(stream, bytes.data(), bytes.size(), kindPrefix);
+  return bytes;
 }
 
 }  // namespace vcl
