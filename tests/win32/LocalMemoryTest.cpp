@@ -70,6 +70,11 @@ TEST(LocalMemory, EmptyMoveableBlockIsDiscarded) {
   EXPECT_EQ(LocalFree(handle), nullptr);
 }
 
+TEST(LocalMemory, ImpossibleSizeFailsWithNull) {
+  EXPECT_EQ(LocalAlloc(LMEM_MOVEABLE, ~SIZE_T{0}), nullptr);
+  EXPECT_EQ(LocalAlloc(LPTR, ~SIZE_T{0} - 16), nullptr);
+}
+
 TEST(LocalMemory, LockedBlockIsFreedAllTheSame) {
   HLOCAL handle = LocalAlloc(LMEM_MOVEABLE, 4);
   ASSERT_NE(LocalLock(handle), nullptr);
