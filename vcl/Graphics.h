@@ -216,19 +216,25 @@ class TBitmap : public TGraphic {
   ~TBitmap() override;
 
   void Draw(TCanvas& canvas, const TRect& rect) override;  // StretchDIBits
-  bool GetEmpty() override;                                // 0 x 0
+  bool GetEmpty() override;                                // no pixels
   int GetHeight() override;
   int GetWidth() override;
   void SetHeight(int height) override;
   void SetWidth(int width) override;
+  // Keeps the top-left overlap, the rest is 0 (black, or index 0); more
+  // than dib::kMaxPixels raises EInvalidGraphic.
   void SetSize(int width, int height);
-  // The palette built from the colour table (owned by the bitmap), or null.
+  // The palette built from the colour table on first demand (owned by the
+  // bitmap, rebuilt after the table changes), or null for 16 to 32 bits.
   HPALETTE GetPalette() override;
-  // Takes ownership; the colour table becomes the palette's entries.
+  // Takes ownership (the previous palette is deleted); on a palette format
+  // the colour table becomes the palette's entries (at most 2^bits).
   void SetPalette(HPALETTE palette) override;
 
-  // Windows bitmap files: every common variant on reading (raises
-  // EInvalidGraphic for anything malformed), the standard layout on writing.
+  // Windows bitmap files (vcl/BmpCodec.h): every common variant on reading,
+  // from the stream's position up to the end of the file's pixel data
+  // (EInvalidGraphic for anything malformed; the image stays as it was); the
+  // standard layout on writing.
   void LoadFromStream(TStream& stream) override;
   void SaveToStream(TStream& stream) override;
   // TBitmap shares the source bitmap's image (copy on write); nullptr empties.
