@@ -59,7 +59,9 @@ class TDialogTemplate {
 TDialogTemplate PreviewTemplate() {
   TDialogTemplate dialog(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | DS_3DLOOK | DS_CONTROL, 120,
                          132);
-  dialog.AddItem(0, 0, 0, 4, 4, kStandardControlsId);
+  // The standard controls take stc32's place; what lies right of it moves
+  // right of them, and it is as tall as the pane so that nothing moves below.
+  dialog.AddItem(0, 0, 0, 4, 132, kStandardControlsId);
   dialog.AddItem(SS_CENTER | SS_NOPREFIX, 8, 8, 108, 10, kCaptionId);
   dialog.AddItem(SS_OWNERDRAW | SS_SUNKEN, 8, 20, 108, 108, kPaneId);
   return dialog;

@@ -48,8 +48,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   TControlsForm* form = nullptr;
   app.CreateForm(form);
   fixture::TempDir dir;
-  const std::string picture = dir.File("夜景.bmp");
-  WriteTestBitmap(picture, 320, 240);
+  const std::string picture = FileIn(dir, "夜景.bmp");
+  WriteTestBitmap(picture, 250, 200);  // larger than the view, no colour wrapping
   FillGrid(*form->StringGrid1);
   form->Image1->Picture().LoadFromFile(picture);
   endTimer = SetTimer(nullptr, 0, static_cast<UINT>(seconds * 1000), &EndDemo);

@@ -49,7 +49,7 @@ std::string WaitForText(HWND window, const std::string& expected) {
 
 TEST(OpenPictureDialogWindow, PreviewsTheHighlightedFileAndReturnsTheChosenOne) {
   DialogsOnForm f;
-  const std::string picture = f.dir.File("画像.bmp");
+  const std::string picture = FileIn(f.dir, "画像.bmp");
   WriteTestBitmap(picture, 40, 30);
   TOpenPictureDialog& dialog = *f.form->OpenPictureDialog1;
   dialog.SetInitialDir(f.Folder());
@@ -84,6 +84,7 @@ TEST(OpenPictureDialogWindow, PreviewsTheHighlightedFileAndReturnsTheChosenOne) 
   EXPECT_EQ(paneCentre, TestBitmapPixel(20, 15));
   EXPECT_TRUE(chosen);
   EXPECT_TRUE(SameText(dialog.FileName(), picture)) << dialog.FileName();
+  EXPECT_EQ(ExtractFileName(dialog.FileName()), "画像.bmp") << "Unicode names come back as UTF-8";
   EXPECT_EQ(f.events, (std::vector<std::string>{"show", "close"}));
   EXPECT_EQ(dialog.Preview().Picture(), nullptr) << "the preview goes with the dialog";
 }
@@ -93,13 +94,13 @@ TEST(SaveDialogWindow, ANameTypedWithoutExtensionGetsBmpAndTheNameIsKept) {
   TSaveDialog& dialog = *f.form->SaveDialog1;
   dialog.SetInitialDir(f.Folder());
   DialogDriver typing([](HWND window) {
-    SetDialogFileName(window, L"result");
+    SetDialogFileName(window, L"結果");
     PressDialogButton(window, IDOK);
   });
   ASSERT_TRUE(dialog.Execute());
   typing.Join();
   EXPECT_TRUE(typing.ClosedByWork());
-  EXPECT_TRUE(SameText(dialog.FileName(), f.dir.File("result.bmp"))) << dialog.FileName();
+  EXPECT_TRUE(SameText(dialog.FileName(), FileIn(f.dir, "結果.bmp"))) << dialog.FileName();
 
   // The next use starts in that folder with that name; cancelling keeps it.
   dialog.SetInitialDir("");
@@ -114,11 +115,11 @@ TEST(SaveDialogWindow, ANameTypedWithoutExtensionGetsBmpAndTheNameIsKept) {
   });
   EXPECT_FALSE(dialog.Execute());
   looking.Join();
-  EXPECT_EQ(WideToUtf8(shownName), "result.bmp");
+  EXPECT_EQ(WideToUtf8(shownName), "結果.bmp");
   EXPECT_TRUE(SameText(IncludeTrailingPathDelimiter(WideToUtf8(shownFolder)),
-                       ExtractFilePath(f.dir.File("result.bmp"))))
+                       ExtractFilePath(FileIn(f.dir, "結果.bmp"))))
       << WideToUtf8(shownFolder);
-  EXPECT_TRUE(SameText(dialog.FileName(), f.dir.File("result.bmp")));
+  EXPECT_TRUE(SameText(dialog.FileName(), FileIn(f.dir, "結果.bmp")));
 }
 
 TEST(SaveDialogWindow, AnExistingFileIsChosenWithoutAQuestion) {
