@@ -75,8 +75,8 @@ void TInplaceEdit::DoExit() {
 
 // --- TCustomGrid: counts and sizes ------------------------------------------------------------
 
-TCustomGrid::TCustomGrid(TComponent* owner)
-    : TCustomControl(owner), colWidths_(5, defaultColWidth_) {
+TCustomGrid::TCustomGrid(TComponent* owner) : TCustomControl(owner) {
+  colWidths_.assign(5, defaultColWidth_);
   SetColor(clWindow);
   SetParentColor(false);  // SetColor leaves it when the colour is already clWindow
   SetTabStop(true);
