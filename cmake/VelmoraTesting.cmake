@@ -7,9 +7,11 @@
 #     one executable and ctest's label summary groups the results per executable. The cases are
 #     listed when ctest starts (PRE_TEST), so building never runs a test program; in the win32
 #     build listing and running go through Wine (cmake/wine-run.sh).
-#     NEEDS_DISPLAY: the test shows windows. Label "display". Under Wine the display is the one
-#     named by the environment variable VELMORA_TEST_DISPLAY at test time (wine-run.sh exports
-#     it as DISPLAY for every Wine process, so all processes of the prefix share one X server).
+#     NEEDS_DISPLAY: the test shows windows. Label "display"; such tests run one at a time
+#     (RESOURCE_LOCK velmora_display), since they share the display's focus and pixels. Under
+#     Wine the display is the one named by the environment variable VELMORA_TEST_DISPLAY at
+#     test time (wine-run.sh exports it as DISPLAY for every Wine process, so all processes of
+#     the prefix share one X server).
 #     Skip such tests with `ctest -LE display`.
 #     PLUGINS: the test plug-ins the executable loads; they are built before it. Without PLUGINS
 #     it waits for every test plug-in (so one plug-in that fails to build holds it back).
@@ -96,15 +98,18 @@ function(velmora_add_gtest name)
     set(working_directory ${arg_WORKING_DIRECTORY})
   endif()
   set(labels ${name})
+  set(display_properties)
   if(arg_NEEDS_DISPLAY)
     list(APPEND labels display)
+    # One display test at a time: they share the X display, its focus and its pixels.
+    set(display_properties RESOURCE_LOCK velmora_display)
   endif()
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     WORKING_DIRECTORY ${working_directory}
     DISCOVERY_TIMEOUT 120
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${labels}")
+    PROPERTIES LABELS "${labels}" ${display_properties})
 endfunction()
 
 function(velmora_add_test_plugin name)

@@ -325,7 +325,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho);
 /* Returns the palette selected before (the default palette at first); NULL for an unknown
  * palette. */
 HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd);
-/* The number of entries of the selected palette. */
+/* 0: a true-colour device maps no palette entries, as Windows answers on such a display. */
 UINT WINAPI RealizePalette(HDC hdc);
 /* Returns the previous mode (BLACKONWHITE at first); 0 for a mode outside 1..4. */
 int WINAPI SetStretchBltMode(HDC hdc, int mode);
