@@ -21,24 +21,21 @@ TForm::~TForm() {
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
-  if (style == borderStyle_) return;
-  const int width = ClientWidth(), height = ClientHeight();
-  borderStyle_ = style;
-  SetClientSize(width, height);
-  ApplyFrameChange();
+  if (style != borderStyle_) ChangeFrame([&] { borderStyle_ = style; });
 }
 
 void TForm::SetBorderIcons(TBorderIcons icons) {
-  if (icons == borderIcons_) return;
-  const int width = ClientWidth(), height = ClientHeight();
-  borderIcons_ = icons;
-  SetClientSize(width, height);
-  ApplyFrameChange();
+  if (icons != borderIcons_) ChangeFrame([&] { borderIcons_ = icons; });
 }
 
 void TForm::SetFormStyle(TFormStyle style) {
-  if (style == formStyle_) return;
-  formStyle_ = style;
+  if (style != formStyle_) ChangeFrame([&] { formStyle_ = style; });
+}
+
+void TForm::ChangeFrame(const std::function<void()>& change) {
+  const int width = ClientWidth(), height = ClientHeight();
+  change();
+  SetClientSize(width, height);
   ApplyFrameChange();
 }
 

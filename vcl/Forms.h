@@ -106,6 +106,8 @@ class TForm : public TWinControl {
  private:
   // Backend: the frame's thickness on each side for the current styles.
   TRect FrameInsets() const;
+  // Runs change (a frame setting) keeping the client size, then renews the window.
+  void ChangeFrame(const std::function<void()>& change);
   void ApplyFrameChange();
   void PlaceOnFirstShow();
   void ShowWindowOnTop();  // backend

@@ -109,19 +109,26 @@ struct AnchorCase {
 
 class Anchors : public testing::TestWithParam<AnchorCase> {};
 
-TEST_P(Anchors, ChildrenFollowTheParentsClientArea) {
+// An edit box at 20, 30 (100 x 40) on a client area of 200 x 100.
+struct AnchoredChild {
+  explicit AnchoredChild(TAnchors anchors) {
+    form.SetClientSize(200, 100);
+    child->SetParent(&form);
+    child->SetAutoSize(false);
+    child->SetBounds(20, 30, 100, 40);
+    child->SetAnchors(anchors);
+  }
   TestApplication app;
-  TForm form(nullptr);
-  form.SetClientSize(200, 100);
-  auto* child = new TEdit(&form);
-  child->SetParent(&form);
-  child->SetAutoSize(false);
-  child->SetBounds(20, 30, 100, 40);
-  child->SetAnchors(GetParam().anchors);
-  form.SetClientSize(260, 140);
-  EXPECT_EQ(child->BoundsRect(), GetParam().expected);
-  form.SetClientSize(200, 100);  // and back, without losing the original place
-  EXPECT_EQ(child->BoundsRect(), (TRect{20, 30, 120, 70}));
+  TForm form{nullptr};
+  TEdit* child = new TEdit(&form);
+};
+
+TEST_P(Anchors, ChildrenFollowTheParentsClientArea) {
+  AnchoredChild f(GetParam().anchors);
+  f.form.SetClientSize(260, 140);
+  EXPECT_EQ(f.child->BoundsRect(), GetParam().expected);
+  f.form.SetClientSize(200, 100);  // and back, without losing the original place
+  EXPECT_EQ(f.child->BoundsRect(), (TRect{20, 30, 120, 70}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,18 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<AnchorCase>& info) { return std::string(info.param.name); });
 
 TEST(Anchors, ShrinkingBelowZeroAndGrowingBackRestoresTheSize) {
-  TestApplication app;
-  TForm form(nullptr);
-  form.SetClientSize(200, 100);
-  auto* child = new TEdit(&form);
-  child->SetParent(&form);
-  child->SetAutoSize(false);
-  child->SetBounds(20, 30, 100, 40);
-  child->SetAnchors(akLeft | akTop | akRight | akBottom);
-  form.SetClientSize(50, 50);
-  EXPECT_EQ(child->Width(), 0);
-  form.SetClientSize(200, 100);
-  EXPECT_EQ(child->BoundsRect(), (TRect{20, 30, 120, 70}));
+  AnchoredChild f(akLeft | akTop | akRight | akBottom);
+  f.form.SetClientSize(50, 50);
+  EXPECT_EQ(f.child->Width(), 0);
+  f.form.SetClientSize(200, 100);
+  EXPECT_EQ(f.child->BoundsRect(), (TRect{20, 30, 120, 70}));
 }
 
 TEST(ParentProperties, ChildrenTakeTheFormsFontAndColourUntilTheyGetTheirOwn) {
