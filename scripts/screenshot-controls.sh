@@ -30,11 +30,18 @@ for _ in $(seq 100); do
 done
 export VELMORA_TEST_DISPLAY=":$(tr -d '[:space:]' <"$display_file")"
 
-# shot <mode> <png>: runs the demo for 8 s and takes the screen after 5 s, cut to the windows.
+# shot <mode> <png>: runs the demo for 20 s, waits until its windows are on the screen (the first
+# start on a new display takes a while), then takes the screen, cut to the windows.
 shot() {
-  "$root/cmake/wine-run.sh" "$demo" "$1" 8 &
-  local demo_pid=$!
-  sleep 5
+  "$root/cmake/wine-run.sh" "$demo" "$1" 20 &
+  local demo_pid=$! colours=1
+  for _ in $(seq 60); do
+    sleep 0.5
+    import -display "$VELMORA_TEST_DISPLAY" -window root "$2"
+    colours=$(convert "$2" -format '%k' info:)
+    ((colours > 1)) && break
+  done
+  sleep 2  # the dialog fills its list and its preview
   import -display "$VELMORA_TEST_DISPLAY" -window root "$2"
   convert "$2" -trim +repage "$2"
   wait "$demo_pid" || true

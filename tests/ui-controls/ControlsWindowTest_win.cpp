@@ -35,7 +35,7 @@ struct FormOnScreen {
       selected.push_back({col, row});
     };
     form->Show();
-    Pump();
+    BringToFront(form->Handle());
   }
   TStringGrid& Grid() { return *form->StringGrid1; }
   HWND GridWindow() { return Grid().Handle(); }
@@ -141,7 +141,7 @@ TEST(GridWindow, DraggingAHeadingBorderResizesTheColumn) {
   EXPECT_EQ(f.Grid().ColWidths(1), 112);
   EXPECT_TRUE(f.selected.empty());
   UpdateWindow(f.GridWindow());
-  EXPECT_EQ(ScreenPixel(f.GridWindow(), 25 + 112, 70), clSilver) << "the line moved with it";
+  EXPECT_EQ(WindowPixel(f.GridWindow(), 25 + 112, 70), clSilver) << "the line moved with it";
 }
 
 TEST(GridWindow, TheVerticalScrollBarShowsWhileTheRowsExceedTheView) {
@@ -172,7 +172,7 @@ TEST(GridWindow, TheVerticalScrollBarShowsWhileTheRowsExceedTheView) {
 std::vector<TColor> PixelsOf(HWND window, const TRect& rect) {
   std::vector<TColor> pixels;
   for (int y = rect.Top; y < rect.Bottom; ++y) {
-    for (int x = rect.Left; x < rect.Right; ++x) pixels.push_back(ScreenPixel(window, x, y));
+    for (int x = rect.Left; x < rect.Right; ++x) pixels.push_back(WindowPixel(window, x, y));
   }
   return pixels;
 }
@@ -185,10 +185,10 @@ TEST(GridWindow, PaintsFixedCellsInButtonFaceWithLinesAndTextInTheFont) {
   Pump();
   UpdateWindow(grid);
   const TColor face = ColorToRGB(clBtnFace), window = ColorToRGB(clWindow);
-  EXPECT_EQ(ScreenPixel(grid, 12, 21 * 3 + 10), face) << "a row label";
-  EXPECT_EQ(ScreenPixel(grid, 24, 21 * 3 + 10), clBlack) << "the line after the fixed column";
-  EXPECT_EQ(ScreenPixel(grid, 97, 21 * 3 + 10), clSilver) << "a line between normal cells";
-  EXPECT_EQ(ScreenPixel(grid, 60, 21 * 4 + 10), window) << "an empty normal cell";
+  EXPECT_EQ(WindowPixel(grid, 12, 21 * 3 + 10), face) << "a row label";
+  EXPECT_EQ(WindowPixel(grid, 24, 21 * 3 + 10), clBlack) << "the line after the fixed column";
+  EXPECT_EQ(WindowPixel(grid, 97, 21 * 3 + 10), clSilver) << "a line between normal cells";
+  EXPECT_EQ(WindowPixel(grid, 60, 21 * 4 + 10), window) << "an empty normal cell";
 
   const TRect heading = f.Grid().CellRect(2, 0);
   const std::vector<TColor> japanese = PixelsOf(grid, heading);
@@ -211,9 +211,9 @@ TEST(ScrollBoxWindow, AnAutoSizedImageShowsAtOneToOneWithBarsWhenLarger) {
   EXPECT_EQ(f.form->Image1->BoundsRect(), (TRect{0, 0, 50, 40}));
   EXPECT_FALSE(HasStyle(box, WS_VSCROLL | WS_HSCROLL));
   UpdateWindow(box);
-  EXPECT_EQ(ScreenPixel(box, 5, 7), TestBitmapPixel(5, 7));
-  EXPECT_EQ(ScreenPixel(box, 49, 39), TestBitmapPixel(49, 39));
-  EXPECT_EQ(ScreenPixel(box, 60, 39), ColorToRGB(f.form->ScrollBox1->Color())) << "beside it";
+  EXPECT_EQ(WindowPixel(box, 5, 7), TestBitmapPixel(5, 7));
+  EXPECT_EQ(WindowPixel(box, 49, 39), TestBitmapPixel(49, 39));
+  EXPECT_EQ(WindowPixel(box, 60, 39), ColorToRGB(f.form->ScrollBox1->Color())) << "beside it";
 
   f.LoadImage(400, 300);
   EXPECT_TRUE(HasStyle(box, WS_VSCROLL));
@@ -221,14 +221,14 @@ TEST(ScrollBoxWindow, AnAutoSizedImageShowsAtOneToOneWithBarsWhenLarger) {
   EXPECT_EQ(ClientRectOf(box).right, f.form->ScrollBox1->ClientWidth());
   EXPECT_EQ(ClientRectOf(box).bottom, f.form->ScrollBox1->ClientHeight());
   UpdateWindow(box);
-  EXPECT_EQ(ScreenPixel(box, 150, 100), TestBitmapPixel(150, 100));
+  EXPECT_EQ(WindowPixel(box, 150, 100), TestBitmapPixel(150, 100));
 
   SendMessageW(box, WM_VSCROLL, SB_LINEDOWN, 0);
   Pump();
   UpdateWindow(box);
   const int line = f.form->ScrollBox1->VertPosition();
   EXPECT_GT(line, 0);
-  EXPECT_EQ(ScreenPixel(box, 5, 0), TestBitmapPixel(5, line)) << "scrolled picture";
+  EXPECT_EQ(WindowPixel(box, 5, 0), TestBitmapPixel(5, line)) << "scrolled picture";
 }
 
 // What the thumb-drag test looks at from inside the scroll bar's drag loop.

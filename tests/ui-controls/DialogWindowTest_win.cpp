@@ -31,7 +31,7 @@ struct DialogsOnForm {
     app.Initialize();
     app.CreateForm(form);
     form->Show();
-    Pump();
+    BringToFront(form->Handle());
   }
   // The folder of the temporary files, without the separator at the end.
   std::string Folder() const {

@@ -351,8 +351,7 @@ TEST(GridEditing, EnterAndMovingCommitEscapeCancels) {
 
 TEST(GridEditing, AClickOnAnotherCellCommitsBeforeItMoves) {
   GridOnForm f;
-  f.form.Show();
-  f.grid.SetFocus();
+  f.grid.SetFocus();  // the form's active control (no window: the form stays hidden)
   f.grid.DoKeyPress(U'2');
   EXPECT_TRUE(f.grid.InplaceEditor()->Focused());
   f.Click(2, 3);

@@ -18,6 +18,14 @@ using Clock = std::chrono::steady_clock;
 
 void Pump() { vcl::Application().ProcessMessages(); }
 
+void Settle() {
+  for (int quiet = 0, round = 0; quiet < 5 && round < 200; ++round) {
+    Pump();
+    Sleep(20);
+    quiet = HIWORD(GetQueueStatus(QS_ALLINPUT)) == 0 ? quiet + 1 : 0;
+  }
+}
+
 bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
   const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
@@ -26,6 +34,40 @@ bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
     if (Clock::now() > end) return false;
     Sleep(10);
   }
+}
+
+namespace {
+
+BOOL CALLBACK CountForeignWindow(HWND window, LPARAM data) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+  // Only forms and dialogs of other test programs: the system's own shell
+  // windows stay.
+  wchar_t name[32] = {};
+  GetClassNameW(window, name, 32);
+  if (std::wstring(name) == L"VelmoraForm" || std::wstring(name) == L"#32770") {
+    ++*reinterpret_cast<int*>(data);
+  }
+  return TRUE;
+}
+
+int ForeignWindowCount() {
+  int count = 0;
+  EnumWindows(&CountForeignWindow, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+}  // namespace
+
+void BringToFront(HWND window) {
+  // The windows of the test before (another process) may still be going;
+  // their going would take the activation away again.
+  PumpUntil([] { return ForeignWindowCount() == 0; }, 3000);
+  SetForegroundWindow(window);
+  SetActiveWindow(window);
+  PumpUntil([window] { return GetActiveWindow() == window && GetFocus() != nullptr; }, 2000);
+  Settle();
 }
 
 void PostMove(HWND window, int x, int y) { PostMessageW(window, WM_MOUSEMOVE, 0, Point(x, y)); }
@@ -82,12 +124,10 @@ void SendMouseButton(bool down) {
   SendInput(1, &input, sizeof input);
 }
 
-vcl::TColor ScreenPixel(HWND window, int x, int y) {
-  POINT point{x, y};
-  ClientToScreen(window, &point);
-  HDC screen = GetDC(nullptr);
-  const COLORREF color = GetPixel(screen, point.x, point.y);
-  ReleaseDC(nullptr, screen);
+vcl::TColor WindowPixel(HWND window, int x, int y) {
+  HDC dc = GetDC(window);
+  const COLORREF color = GetPixel(dc, x, y);
+  ReleaseDC(window, dc);
   return static_cast<vcl::TColor>(color);
 }
 

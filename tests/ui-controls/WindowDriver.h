@@ -15,8 +15,15 @@ namespace ui_controls {
 
 // Handles every waiting message, paints included.
 void Pump();
+// Pumps until no message has come for a while (the display's focus and
+// activation events arrive some time after the calls that caused them).
+void Settle();
 // Pumps until done() holds or the time is up; the result of done().
 bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000);
+
+// Makes a top-level window the active one with the keyboard focus, as a
+// click on its frame would (a test process starts in the background).
+void BringToFront(HWND window);
 
 // Client-coordinate pointer messages with the button state they carry.
 void PostClick(HWND window, int x, int y);
@@ -35,8 +42,8 @@ void TypeText(const std::wstring& text);
 void SendMouseMove(int x, int y);
 void SendMouseButton(bool down);
 
-// Colour of a client pixel of a window as it is on the screen.
-vcl::TColor ScreenPixel(HWND window, int x, int y);
+// Colour of a client pixel of a window as the window drew it.
+vcl::TColor WindowPixel(HWND window, int x, int y);
 
 // The first visible top-level dialog (#32770) of this process, or null.
 HWND FindProcessDialog();
