@@ -23,16 +23,30 @@ std::int64_t LargestMagnitude(const IndexedContributions& contributions) {
   return largest;
 }
 
+template <class Sum, bool kStart>
+inline void Apply(Sum& sum, std::int32_t t) {
+  if constexpr (kStart) {
+    sum = t;
+  } else {
+    sum += t;
+  }
+}
+
+// Four pixels a step: the loop's own counting costs as much as a lookup.
 template <class Sum, bool kStart, int kStep>
 void ApplyLine(Sum* sums, const std::uint8_t* indices, int width, const std::int32_t* table) {
-  for (int x = 0; x < width; ++x) {
-    const Sum t = table[indices[x * kStep]];
-    if constexpr (kStart) {
-      sums[x] = t;
-    } else {
-      sums[x] += t;
-    }
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const std::int32_t t0 = table[indices[x * kStep]];
+    const std::int32_t t1 = table[indices[(x + 1) * kStep]];
+    const std::int32_t t2 = table[indices[(x + 2) * kStep]];
+    const std::int32_t t3 = table[indices[(x + 3) * kStep]];
+    Apply<Sum, kStart>(sums[x], t0);
+    Apply<Sum, kStart>(sums[x + 1], t1);
+    Apply<Sum, kStart>(sums[x + 2], t2);
+    Apply<Sum, kStart>(sums[x + 3], t3);
   }
+  for (; x < width; ++x) Apply<Sum, kStart>(sums[x], table[indices[x * kStep]]);
 }
 
 template <bool kStart, class Sum>
