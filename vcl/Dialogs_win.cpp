@@ -60,6 +60,9 @@ bool RunFileDialog(TFileDialogRequest& request, const TFileDialogHook* hook) {
       ofn.hInstance = reinterpret_cast<HINSTANCE>(const_cast<DLGTEMPLATE*>(hook->Template));
     }
   }
+  // A dialog opened from a press (a grid's OnSelectCell, say) would find the
+  // pointer still captured by the pressed window.
+  ReleaseCapture();
   const BOOL chosen = request.Save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
   if (!chosen) {
     const DWORD error = CommDlgExtendedError();

@@ -139,4 +139,50 @@ TEST(SaveDialogWindow, AnExistingFileIsChosenWithoutAQuestion) {
   EXPECT_TRUE(SameText(dialog.FileName(), existing)) << dialog.FileName();
 }
 
+// The main window's way with the file column: a click on a file cell runs
+// the dialog from OnSelectCell; a chosen file goes into the cell and the
+// current cell stays, a cancelled dialog lets the cell become current.
+TEST(OpenPictureDialogWindow, RunsFromAClickOnAGridCellThroughOnSelectCell) {
+  DialogsOnForm f;
+  const std::string picture = FileIn(f.dir, "a.bmp");
+  WriteTestBitmap(picture, 4, 4);
+  TStringGrid& grid = *f.form->StringGrid1;
+  TOpenPictureDialog& dialog = *f.form->OpenPictureDialog1;
+  dialog.SetInitialDir(f.Folder());
+  grid.OnSelectCell = [&](TObject*, int col, int row, bool& canSelect) {
+    if (col < 2) return;
+    if (dialog.Execute()) {
+      canSelect = false;
+      grid.SetCells(col, row, dialog.FileName());
+    }
+  };
+  const auto clickFileCell = [&](int row) {
+    const TRect rect = grid.CellRect(2, row);
+    PostClick(grid.Handle(), (rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2);
+    Pump();
+  };
+  {
+    DialogDriver choosing([](HWND window) {
+      HighlightFirstFile(window);
+      Sleep(200);
+      PressDialogButton(window, IDOK);
+    });
+    clickFileCell(3);
+    choosing.Join();
+    EXPECT_TRUE(choosing.ClosedByWork());
+  }
+  EXPECT_TRUE(SameText(grid.Cells(2, 3), picture)) << grid.Cells(2, 3);
+  EXPECT_EQ(grid.Col(), 1);
+  EXPECT_EQ(grid.Row(), 1) << "a chosen file keeps the current cell";
+  {
+    DialogDriver cancelling([](HWND window) { PressDialogButton(window, IDCANCEL); });
+    clickFileCell(4);
+    cancelling.Join();
+  }
+  EXPECT_EQ(grid.Cells(2, 4), "");
+  EXPECT_EQ(grid.Col(), 2);
+  EXPECT_EQ(grid.Row(), 4) << "cancelled: the cell becomes current";
+  EXPECT_TRUE(SameText(dialog.FileName(), picture)) << "the name is kept";
+}
+
 }  // namespace
