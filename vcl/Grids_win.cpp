@@ -11,12 +11,9 @@ void TCustomGrid::CreateParams(TCreateParams& params) {
 }
 
 bool TCustomGrid::HandleMessage(TMessage& message) {
-  if (const auto request = ScrollRequestOf(Handle(), message)) {
-    for (int i = 0; i < request->Repeat; ++i) Scroll(*request);
-    message.Result = 0;
-    return true;
-  }
-  return TCustomControl::HandleMessage(message);
+  return DispatchScrollMessage(Handle(), message,
+                               [this](const TScrollRequest& request) { Scroll(request); }) ||
+         TCustomControl::HandleMessage(message);
 }
 
 void TInplaceEdit::CreateParams(TCreateParams& params) {

@@ -36,4 +36,13 @@ int ScrolledPosition(const TScrollBarState& bar, const TScrollRequest& request, 
   return std::clamp(position, bar.Min, bar.MaxPosition());
 }
 
+bool DispatchScrollMessage(HWND window, TMessage& message,
+                           const std::function<void(const TScrollRequest&)>& scroll) {
+  const std::optional<TScrollRequest> request = ScrollRequestOf(window, message);
+  if (!request) return false;
+  for (int i = 0; i < request->Repeat; ++i) scroll(*request);
+  message.Result = 0;
+  return true;
+}
+
 }  // namespace vcl

@@ -5,6 +5,7 @@
 // mirrors the state into the window and decodes WM_VSCROLL / WM_HSCROLL.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "vcl/Controls.h"
@@ -59,5 +60,9 @@ TScrollMetrics ScrollMetrics();
 void ApplyScrollBar(HWND window, bool vertical, const TScrollBarState& bar);
 // Backend: the request a scroll or wheel message carries, if it is one.
 std::optional<TScrollRequest> ScrollRequestOf(HWND window, const TMessage& message);
+// For a control's HandleMessage: a scroll or wheel message goes to scroll
+// (a wheel turn as several line requests); true when it was one.
+bool DispatchScrollMessage(HWND window, TMessage& message,
+                           const std::function<void(const TScrollRequest&)>& scroll);
 
 }  // namespace vcl

@@ -6,22 +6,15 @@ namespace vcl {
 
 TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 185, 41); }
 
-int TScrollBox::ContentWidth() const {
-  int width = 0;
+TScrollBox::TExtent TScrollBox::ContentExtent() const {
+  TExtent extent;
   for (int i = 0; i < ControlCount(); ++i) {
     const TControl* child = Controls(i);
-    if (child->Visible()) width = std::max(width, child->Left() + child->Width() + horzPosition_);
+    if (!child->Visible()) continue;
+    extent.Width = std::max(extent.Width, child->Left() + child->Width() + horzPosition_);
+    extent.Height = std::max(extent.Height, child->Top() + child->Height() + vertPosition_);
   }
-  return width;
-}
-
-int TScrollBox::ContentHeight() const {
-  int height = 0;
-  for (int i = 0; i < ControlCount(); ++i) {
-    const TControl* child = Controls(i);
-    if (child->Visible()) height = std::max(height, child->Top() + child->Height() + vertPosition_);
-  }
-  return height;
+  return extent;
 }
 
 // A bar takes room from the other direction, which may then need its own bar.
@@ -29,7 +22,8 @@ TScrollBox::TLayout TScrollBox::Layout() const {
   const TScrollMetrics metrics = ScrollMetrics();
   const int outerWidth = std::max(0, Width() - 2 * metrics.SunkenEdge);
   const int outerHeight = std::max(0, Height() - 2 * metrics.SunkenEdge);
-  const int contentWidth = ContentWidth(), contentHeight = ContentHeight();
+  const TExtent content = ContentExtent();
+  const int contentWidth = content.Width, contentHeight = content.Height;
   TLayout layout;
   layout.Vert = contentHeight > outerHeight;
   layout.Horz = contentWidth > outerWidth - (layout.Vert ? metrics.BarWidth : 0);
@@ -53,13 +47,13 @@ TScrollBarState TScrollBox::Bar(int content, int client, int position) const {
 TScrollBarState TScrollBox::HorzScrollBar() const {
   const TLayout layout = Layout();
   if (!layout.Horz) return {};
-  return Bar(ContentWidth(), layout.ClientWidth, horzPosition_);
+  return Bar(ContentExtent().Width, layout.ClientWidth, horzPosition_);
 }
 
 TScrollBarState TScrollBox::VertScrollBar() const {
   const TLayout layout = Layout();
   if (!layout.Vert) return {};
-  return Bar(ContentHeight(), layout.ClientHeight, vertPosition_);
+  return Bar(ContentExtent().Height, layout.ClientHeight, vertPosition_);
 }
 
 void TScrollBox::ScrollTo(int horzPosition, int vertPosition) {

@@ -44,8 +44,10 @@ class TScrollBox : public TWinControl {
     bool Horz = false, Vert = false;
   };
   // The children's extent at scroll position 0.
-  int ContentWidth() const;
-  int ContentHeight() const;
+  struct TExtent {
+    int Width = 0, Height = 0;
+  };
+  TExtent ContentExtent() const;
   TLayout Layout() const;
   TScrollBarState Bar(int content, int client, int position) const;
   void Rescroll();  // after a change of size: positions back into range, bars updated

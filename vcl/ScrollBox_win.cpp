@@ -9,12 +9,9 @@ void TScrollBox::CreateParams(TCreateParams& params) {
 }
 
 bool TScrollBox::HandleMessage(TMessage& message) {
-  if (const auto request = ScrollRequestOf(Handle(), message)) {
-    for (int i = 0; i < request->Repeat; ++i) Scroll(*request);
-    message.Result = 0;
-    return true;
-  }
-  return TWinControl::HandleMessage(message);
+  return DispatchScrollMessage(Handle(), message,
+                               [this](const TScrollRequest& request) { Scroll(request); }) ||
+         TWinControl::HandleMessage(message);
 }
 
 }  // namespace vcl
