@@ -10,8 +10,10 @@
 #     NEEDS_DISPLAY: the test shows windows. Label "display"; such tests run one at a time
 #     (RESOURCE_LOCK velmora_display), since they share the display's focus and pixels. Under
 #     Wine the display is the one named by the environment variable VELMORA_TEST_DISPLAY at
-#     test time (wine-run.sh exports it as DISPLAY for every Wine process, so all processes of
-#     the prefix share one X server).
+#     test time, which wine-run.sh exports as DISPLAY. The other tests run with
+#     VELMORA_NO_DISPLAY=1: wine-run.sh runs them in a second, headless prefix (Wine's null
+#     graphics driver, drawing into memory only), so that they neither need a display nor
+#     share a Wine desktop with the display tests.
 #     Skip such tests with `ctest -LE display`.
 #     PLUGINS: the test plug-ins the executable loads; they are built before it. Without PLUGINS
 #     it waits for every test plug-in (so one plug-in that fails to build holds it back).
@@ -98,18 +100,30 @@ function(velmora_add_gtest name)
     set(working_directory ${arg_WORKING_DIRECTORY})
   endif()
   set(labels ${name})
-  set(display_properties)
   if(arg_NEEDS_DISPLAY)
     list(APPEND labels display)
     # One display test at a time: they share the X display, its focus and its pixels.
-    set(display_properties RESOURCE_LOCK velmora_display)
+    set(properties RESOURCE_LOCK velmora_display)
+  else()
+    # Kept away from the display and its Wine desktop (see wine-run.sh).
+    set(properties ENVIRONMENT VELMORA_NO_DISPLAY=1)
   endif()
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
+    TEST_LIST ${name}_TESTS
     WORKING_DIRECTORY ${working_directory}
     DISCOVERY_TIMEOUT 120
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${labels}" ${display_properties})
+    DISCOVERY_MODE PRE_TEST)
+  # Properties are set on the listed cases by a script of our own that ctest reads after the
+  # list: gtest_discover_tests would flatten a property's list value (two labels) on its way.
+  set(properties_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  list(JOIN properties " " properties)
+  file(CONFIGURE OUTPUT ${properties_script} @ONLY CONTENT [[
+if(DEFINED @name@_TESTS)
+  set_tests_properties(${@name@_TESTS} PROPERTIES LABELS "@labels@" @properties@)
+endif()
+]])
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_script})
 endfunction()
 
 function(velmora_add_test_plugin name)

@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
-# Makes sure the private Wine prefix exists: created once (wineboot takes ~15 s), with the
-# Japanese UI fonts mapped to the IPA Gothic fonts. Safe to call from many processes at once:
-# the first one builds the prefix under a lock, the others wait for it.
+# Makes sure a private Wine prefix exists: created once (wineboot takes ~15 s), with the Japanese
+# UI fonts mapped to the IPA Gothic fonts. Safe to call from many processes at once: the first
+# one builds the prefix under a lock, the others wait for it.
+#   wine-prefix.sh             the display prefix, $VELMORA_WINEPREFIX
+#   wine-prefix.sh --headless  the prefix for programs without windows, $VELMORA_WINEPREFIX-headless,
+#                              whose graphics driver is Wine's null driver (drawing into memory
+#                              works, nothing reaches an X display)
 #   env: VELMORA_WINEPREFIX (default: <repo>/build/wineprefix)
+# Two prefixes, because each has one desktop process whose graphics driver is fixed by the
+# process that happens to start it: display and headless programs must not share one.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 prefix=$(realpath -m "${VELMORA_WINEPREFIX:-$here/../build/wineprefix}")
-ready="$prefix/.velmora-ready-3"
+headless=false
+if [ "${1:-}" = --headless ]; then
+  prefix=$prefix-headless
+  headless=true
+fi
+ready="$prefix/.velmora-ready"
 [ -f "$ready" ] && exit 0
 
 export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all
@@ -22,21 +33,14 @@ exec 9>"$prefix.lock"
 flock 9
 [ -f "$ready" ] && exit 0
 
-created="$prefix/.velmora-ready"
-if [ ! -f "$created" ]; then
-  echo "wine-prefix: creating $prefix" >&2
-  wineboot -i >/dev/null 2>&1
-  wineserver -w
-  replacements='HKCU\Software\Wine\Fonts\Replacements'
-  wine reg add "$replacements" /v 'ＭＳ Ｐゴシック' /t REG_SZ /d IPAPGothic /f >/dev/null
-  wine reg add "$replacements" /v 'ＭＳ ゴシック' /t REG_SZ /d IPAGothic /f >/dev/null
-  wineserver -w
-  touch "$created"
+echo "wine-prefix: creating $prefix" >&2
+wineboot -i >/dev/null 2>&1
+wineserver -w
+replacements='HKCU\Software\Wine\Fonts\Replacements'
+wine reg add "$replacements" /v 'ＭＳ Ｐゴシック' /t REG_SZ /d IPAPGothic /f >/dev/null
+wine reg add "$replacements" /v 'ＭＳ ゴシック' /t REG_SZ /d IPAGothic /f >/dev/null
+if $headless; then
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f >/dev/null
 fi
-# The system's own UI font links to "MS UI Gothic" for Japanese (window captions, message boxes).
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS UI Gothic' /t REG_SZ /d IPAPGothic \
-  /f >/dev/null
-# No window manager runs on the test display: unmanaged windows hide and close at once instead
-# of waiting two seconds each for a manager that never answers.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
+wineserver -w
 touch "$ready"

@@ -1,4 +1,4 @@
-// The test prefix as the program's windows need it: a real window on the X display, and the
+// The test prefix as the program's windows need it: a window on the X display, and the
 // Japanese UI fonts ("ＭＳ Ｐゴシック", "ＭＳ ゴシック") drawing Japanese text through their
 // replacements.
 #include <gtest/gtest.h>
@@ -10,31 +10,60 @@
 
 namespace {
 
+constexpr COLORREF kBackground = RGB(12, 34, 56);
+
+// A top-level window of a class of its own that erases itself in kBackground.
 class Window {
  public:
-  Window()
-      : hwnd_(CreateWindowExW(0, L"STATIC", L"Velmora", WS_OVERLAPPEDWINDOW, 0, 0, 320, 200,
-                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)) {}
+  Window() : brush_(CreateSolidBrush(kBackground)) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = brush_;
+    windowClass.lpszClassName = kClassName;
+    RegisterClassW(&windowClass);
+    hwnd_ = CreateWindowExW(0, kClassName, L"Velmora", WS_POPUP, 10, 10, 320, 200, nullptr, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+  }
   ~Window() {
     if (hwnd_) DestroyWindow(hwnd_);
+    UnregisterClassW(kClassName, GetModuleHandleW(nullptr));
+    DeleteObject(brush_);
   }
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   HWND get() const { return hwnd_; }
 
  private:
-  HWND hwnd_;
+  static constexpr const wchar_t* kClassName = L"VelmoraDisplayProbe";
+  HBRUSH brush_;
+  HWND hwnd_ = nullptr;
 };
 
-TEST(Display, ShowsAWindow) {
+// Handles what is queued (the painting after showing) and returns.
+void PumpMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+// What the window paints can be read back from the screen: it really is on the X display
+// (Wine's null driver would create it just the same, but show nothing).
+TEST(Display, ShowsAWindowOnTheScreen) {
   Window window;
-  ASSERT_NE(window.get(), nullptr) << "no window; is VELMORA_TEST_DISPLAY an X display?";
+  ASSERT_NE(window.get(), nullptr);
   ShowWindow(window.get(), SW_SHOW);
   UpdateWindow(window.get());
+  PumpMessages();
+  GdiFlush();
   EXPECT_TRUE(IsWindowVisible(window.get()));
+
   RECT client{};
   ASSERT_TRUE(GetClientRect(window.get(), &client));
-  EXPECT_GT(client.right, 0);
+  POINT middle{client.right / 2, client.bottom / 2};
+  ClientToScreen(window.get(), &middle);
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(GetPixel(screen, middle.x, middle.y), kBackground);
+  ReleaseDC(nullptr, screen);
 }
 
 // Without the prefix's replacements Wine would fall back to some other font with Japanese
