@@ -30,7 +30,10 @@ void FillGrid(TStringGrid& grid) {
     grid.SetCells(2, row, files[row - 1]);
   }
   grid.SetCells(0, 4, " 4");
+  // A selected range: rows 2 and 3 of both columns, the current cell in it.
   grid.SetCurrent(1, 2);
+  grid.DoKeyDown(vkRight, ssShift);
+  grid.DoKeyDown(vkDown, ssShift);
 }
 
 UINT_PTR endTimer = 0;
