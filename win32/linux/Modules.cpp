@@ -29,10 +29,13 @@ class ModuleTable {
   }
 
   bool Free(void* handle) {
-    std::lock_guard lock(mutex_);
-    auto it = references_.find(handle);
-    if (it == references_.end()) return false;
-    if (--it->second == 0) references_.erase(it);
+    {
+      std::lock_guard lock(mutex_);
+      auto it = references_.find(handle);
+      if (it == references_.end()) return false;
+      if (--it->second == 0) references_.erase(it);
+    }
+    // Outside the lock: the library's destructors may load or free modules themselves.
     return dlclose(handle) == 0;
   }
 
@@ -44,8 +47,8 @@ class ModuleTable {
   }
 
   static void* MainProgram() {
-    static void* const main = dlopen(nullptr, RTLD_NOW);
-    return main;
+    static void* const program = dlopen(nullptr, RTLD_NOW);
+    return program;
   }
 
  private:
