@@ -154,14 +154,16 @@ Headers ParseHeaders(ByteReader& r) {
   return h;
 }
 
-// Bottom-up file rows to the top-down rows of memory.
-void FlipRows(TDibImage& image) {
-  if (image.Stride == 0) return;  // zero width: nothing to move, however many rows
-  for (int top = 0, bottom = image.Height - 1; top < bottom; ++top, --bottom) {
-    auto* a = image.Bits.data() + image.Stride * static_cast<std::size_t>(top);
-    auto* b = image.Bits.data() + image.Stride * static_cast<std::size_t>(bottom);
-    std::swap_ranges(a, a + image.Stride, b);
+// Uncompressed rows straight into their top-down places in memory: one read
+// for a top-down file, one read per row (last row first) for a bottom-up one.
+void ReadRows(TStream& stream, TDibImage& image, bool topDown) {
+  if (topDown || image.Height < 2 || image.Stride == 0) {
+    ReadExactly(stream, image.Bits.data(), image.Bits.size(), msg::kInvalidBitmap);
+    return;
   }
+  for (int y = image.Height - 1; y >= 0; --y)
+    ReadExactly(stream, image.Bits.data() + image.Stride * static_cast<std::size_t>(y),
+                image.Stride, msg::kInvalidBitmap);
 }
 
 // 32-bit pixels under other masks to bytes blue, green, red, 0.
@@ -285,8 +287,7 @@ TDibImage ReadBitmapFile(TStream& stream) {
     RleDecoder(data, image).Decode();
     return image;
   }
-  ReadExactly(stream, image.Bits.data(), image.Bits.size(), msg::kInvalidBitmap);
-  if (!g.TopDown) FlipRows(image);
+  ReadRows(stream, image, g.TopDown);
   if (g.BitCount == 32) NormalizeMasks32(image, h.masks);
   return image;
 }
