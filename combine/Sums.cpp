@@ -118,44 +118,44 @@ void WriteLevels(vcl::TBitmap& result, const Sum* sums, int width, int height, T
 }  // namespace
 
 Sums::Sums(int width, int height)
-    : width_(width),
-      height_(height),
-      narrow_(std::make_unique_for_overwrite<std::int32_t[]>(PixelCount(width, height))) {}
+    : width_(width), height_(height), narrow_(PixelCount(width, height)) {}
 
-template <class Visit>
-void Sums::WithStorage(Visit&& visit) const {
-  if (narrow_) {
-    visit(narrow_.get());
+// Calls visit with the active sums (const for a const Sums).
+template <class Self, class Visit>
+void Sums::WithStorage(Self& self, Visit&& visit) {
+  if (self.widened_) {
+    visit(self.wide_.data());
   } else {
-    visit(wide_.get());
+    visit(self.narrow_.data());
   }
 }
 
 void Sums::Reserve(const IndexedContributions& contributions) {
   bound_ += LargestMagnitude(contributions);
-  if (!narrow_ || bound_ <= std::numeric_limits<std::int32_t>::max()) return;
-  const std::size_t count = PixelCount(width_, height_);
-  wide_ = std::make_unique_for_overwrite<std::int64_t[]>(count);
-  std::copy(narrow_.get(), narrow_.get() + count, wide_.get());
-  narrow_.reset();
+  if (widened_ || bound_ <= std::numeric_limits<std::int32_t>::max()) return;
+  wide_.assign(narrow_.begin(), narrow_.end());
+  narrow_ = {};
+  widened_ = true;
 }
 
 void Sums::Start(PixelIndices& image, const IndexedContributions& contributions) {
   bound_ = 0;
   Reserve(contributions);
-  WithStorage(
-      [&](auto* sums) { ApplyRows<true>(sums, width_, image, contributions, width_, height_); });
+  WithStorage(*this, [&](auto* sums) {
+    ApplyRows<true>(sums, width_, image, contributions, width_, height_);
+  });
 }
 
 void Sums::Add(PixelIndices& image, const IndexedContributions& contributions, int width,
                int height) {
   Reserve(contributions);
-  WithStorage(
-      [&](auto* sums) { ApplyRows<false>(sums, width_, image, contributions, width, height); });
+  WithStorage(*this, [&](auto* sums) {
+    ApplyRows<false>(sums, width_, image, contributions, width, height);
+  });
 }
 
 void Sums::WriteClamped(vcl::TBitmap& result, std::int64_t constantUnits) const {
-  WithStorage([&](const auto* sums) {
+  WithStorage(*this, [&](const auto* sums) {
     WriteLevels(result, sums, width_, height_, [constantUnits](std::int64_t sum) {
       // >> floors also for negative sums; their level clamps to 0 anyway.
       return static_cast<std::uint8_t>(
@@ -167,7 +167,7 @@ void Sums::WriteClamped(vcl::TBitmap& result, std::int64_t constantUnits) const 
 void Sums::WriteStretched(vcl::TBitmap& result) const {
   const std::size_t count = PixelCount(width_, height_);
   if (count == 0) return;
-  WithStorage([&](const auto* sums) {
+  WithStorage(*this, [&](const auto* sums) {
     // Values, not positions: two independent chains the compiler keeps in registers.
     auto lo = sums[0];
     auto hi = sums[0];

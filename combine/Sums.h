@@ -10,6 +10,7 @@
 
 #include "combine/PixelIndices.h"
 #include "vcl/Graphics.h"
+#include "vcl/PixelMemory.h"
 
 namespace velmora {
 
@@ -34,14 +35,15 @@ class Sums {
 
  private:
   void Reserve(const IndexedContributions& contributions);
-  template <class Visit>
-  void WithStorage(Visit&& visit) const;
+  template <class Self, class Visit>
+  static void WithStorage(Self& self, Visit&& visit);
 
   int width_;
   int height_;
   std::int64_t bound_ = 0;  // no sum's magnitude exceeds it
-  std::unique_ptr<std::int32_t[]> narrow_;
-  std::unique_ptr<std::int64_t[]> wide_;
+  bool widened_ = false;    // the sums live in wide_ from the row that could overflow 32 bits
+  vcl::TPixelVector<std::int32_t> narrow_;
+  vcl::TPixelVector<std::int64_t> wide_;
 };
 
 }  // namespace velmora

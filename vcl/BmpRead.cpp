@@ -278,7 +278,9 @@ TDibImage ReadBitmapFile(TStream& stream) {
   const dib::Geometry& g = h.geometry;
   const bool rle = h.compression == kBiRle8 || h.compression == kBiRle4;
   if (!rle && g.ImageSize > dataAvailable) Invalid(msg::kTruncated);
-  TDibImage image = dib::NewImage(g.Width, g.Height, g.BitCount, h.masks, std::move(h.table));
+  // RLE leaves pixels it never codes at index 0; uncompressed rows fill every byte.
+  TDibImage image = dib::NewImage(g.Width, g.Height, g.BitCount, h.masks, std::move(h.table),
+                                  rle ? dib::PixelFill::kZero : dib::PixelFill::kUnfilled);
   if (rle) {
     const std::uint64_t size = RleDataSize(h, dataAvailable);
     if (size > dataAvailable) Invalid(msg::kTruncated);

@@ -75,7 +75,7 @@ std::uint8_t NearestIndex(const std::vector<RGBQUAD>& table, std::uint32_t rgb) 
 }
 
 TDibImage NewImage(int width, int height, int bitCount, ChannelMasks masks,
-                   std::vector<RGBQUAD> table) {
+                   std::vector<RGBQUAD> table, PixelFill fill) {
   TDibImage image;
   image.Width = width;
   image.Height = height;
@@ -88,7 +88,12 @@ TDibImage NewImage(int width, int height, int bitCount, ChannelMasks masks,
   }
   if (IsPaletteFormat(bitCount)) image.ColorTable = std::move(table);
   image.Stride = RowStride(width, bitCount).value();
-  image.Bits.assign(image.Stride * static_cast<std::size_t>(height), 0);
+  const std::size_t size = image.Stride * static_cast<std::size_t>(height);
+  if (fill == PixelFill::kZero) {
+    image.Bits.assign(size, 0);
+  } else {
+    image.Bits.resize(size);
+  }
   return image;
 }
 

@@ -40,10 +40,12 @@ RGBQUAD QuadOf(std::uint32_t rgb);
 // for an empty table.
 std::uint8_t NearestIndex(const std::vector<RGBQUAD>& table, std::uint32_t rgb);
 
-// A zero-filled image. masks apply to 16 bits only (32 bits always take
+// A new image, zero-filled unless the caller is about to write every byte of
+// it (kUnfilled). masks apply to 16 bits only (32 bits always take
 // kMasks888); table to palette formats.
+enum class PixelFill { kZero, kUnfilled };
 TDibImage NewImage(int width, int height, int bitCount, ChannelMasks masks = kMasks555,
-                   std::vector<RGBQUAD> table = {});
+                   std::vector<RGBQUAD> table = {}, PixelFill fill = PixelFill::kZero);
 
 // Stored colour-table index of a palette-format pixel.
 std::uint8_t ReadIndex(const TDibImage& image, int x, int y);

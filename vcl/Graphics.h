@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "vcl/Classes.h"
+#include "vcl/PixelMemory.h"
 #include "vcl/SysUtils.h"
 #include "win32/Win32.h"
 
@@ -199,6 +200,8 @@ enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit,
 // pf15bit, anything else pf16bit); 32 bits always hold bytes blue, green,
 // red, unused (masks 0xFF0000, 0xFF00, 0xFF): the reader converts other
 // masks. 24 bits hold bytes blue, green, red.
+using TPixelBytes = TPixelVector<std::uint8_t>;
+
 struct TDibImage {
   int Width = 0;
   int Height = 0;
@@ -206,7 +209,7 @@ struct TDibImage {
   std::uint32_t RedMask = 0, GreenMask = 0, BlueMask = 0;  // 16 and 32 bits only
   std::vector<RGBQUAD> ColorTable;
   std::size_t Stride = 0;
-  std::vector<std::uint8_t> Bits;
+  TPixelBytes Bits;
 };
 
 class TBitmap : public TGraphic {

@@ -3,7 +3,9 @@
 // selected, and the palette handles it owns.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "BmpFixture.h"
 #include "win32/linux/Win32LinuxTesting.h"
@@ -66,7 +68,8 @@ TEST(BitmapDraw, StretchesTopDownRowsWithTheCopyModeAndThePaletteSelected) {
   EXPECT_EQ(header.biHeight, -2);
   EXPECT_EQ(header.biBitCount, 8);
   EXPECT_EQ(header.biClrUsed, 3u);
-  EXPECT_EQ(stretch.bits, bitmap->Image().Bits);
+  const vcl::TPixelBytes& bits = bitmap->Image().Bits;
+  EXPECT_EQ(stretch.bits, std::vector<std::uint8_t>(bits.begin(), bits.end()));
 }
 
 TEST(BitmapDraw, TrueColourNeedsNoPaletteAndNothingDrawsWithoutADeviceContext) {

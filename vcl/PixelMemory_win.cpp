@@ -1,0 +1,13 @@
+#include <cstdlib>
+
+#include "vcl/PixelMemory.h"
+
+namespace vcl {
+
+void* AllocatePixelMemory(std::size_t bytes) noexcept {
+  return std::malloc(bytes == 0 ? 1 : bytes);
+}
+
+void FreePixelMemory(void* block) noexcept { std::free(block); }
+
+}  // namespace vcl
