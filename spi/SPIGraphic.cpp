@@ -148,20 +148,9 @@ bool TSPIGraphic::IsFourBit() {
 void TSPIGraphic::Draw(vcl::TCanvas& canvas, const vcl::TRect& rect) {
   if (FData == nullptr) return;
   UpdateInfo();
-  const HDC dc = canvas.Handle();
-  const HPALETTE palette = GetPalette();
-  HPALETTE previousPalette = nullptr;
-  if (palette != nullptr) {
-    previousPalette = SelectPalette(dc, palette, TRUE);
-    RealizePalette(dc);
-  }
-  const int previousMode = SetStretchBltMode(dc, COLORONCOLOR);
   // The source is counted in rows: a negative source height would mirror a top-down image.
-  StretchDIBits(dc, rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top, 0, 0,
-                FWidth, std::abs(FHeight), FData->Bits(), FData->BitmapInfo(), DIB_RGB_COLORS,
-                canvas.CopyMode());
-  SetStretchBltMode(dc, previousMode);
-  if (palette != nullptr) SelectPalette(dc, previousPalette, TRUE);
+  vcl::DrawDib(canvas, rect, static_cast<const BITMAPINFO*>(FData->BitmapInfo()), FData->Bits(),
+               FWidth, std::abs(FHeight), GetPalette());
 }
 
 void TSPIGraphic::SaveToStream(vcl::TStream& stream) {
