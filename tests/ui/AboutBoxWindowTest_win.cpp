@@ -7,16 +7,18 @@
 #include "app/AboutForm.h"
 #include "app/MainForm.h"
 #include "tests/ui-controls/WindowDriver.h"
+#include "tests/ui/PointerInput_win.h"
 #include "tests/ui/UiTestSupport.h"
 
 namespace {
 
 using namespace vcl;
 using namespace velmora;
-using ui_controls::PostClick;
 using ui_controls::PostKey;
-using ui_controls::PostMove;
 using ui_controls::Pump;
+using ui_test::ClickAt;
+using ui_test::PointAt;
+using ui_test::Settle;
 using ui_test::ShellRecorder;
 using ui_test::TestApplication;
 
@@ -35,14 +37,14 @@ class AboutBoxWindow : public testing::Test {
     app_.App().CreateForm(Form1);
     app_.App().CreateForm(Form3);
     Form1->Show();
-    Pump();
+    Settle();
   }
   ~AboutBoxWindow() override { Screen().SetCursor(crDefault); }
 
   // The version button pressed with the mouse.
   void PressVersionButton() {
-    PostClick(Form1->BitBtn4->Handle(), 10, 10);
-    Pump();
+    ClickAt(Form1->BitBtn4->Handle(), 10, 10);
+    Settle();
   }
 
   bool AboutShown() const {
@@ -88,10 +90,13 @@ TEST_F(AboutBoxWindow, ComponentWindowsAndFocus) {
   EXPECT_EQ(rect.top, 120);
   EXPECT_EQ(rect.right - rect.left, 65);
   EXPECT_EQ(rect.bottom - rect.top, 25);
-  EXPECT_EQ(GetFocus(), ok);
+  // Activated, the box hands the focus to its only control, which keeps it on Tab.
+  SetForegroundWindow(Form3->Handle());
+  EXPECT_TRUE(ui_controls::PumpUntil([&] { return GetFocus() == ok; }));
+  EXPECT_EQ(Form3->ActiveControl(), Form3->BitBtn1);
   PostKey(ok, VK_TAB);
   Pump();
-  EXPECT_EQ(GetFocus(), ok);  // the only control that takes the focus
+  EXPECT_EQ(GetFocus(), ok);
 }
 
 enum class HideBy { OkButton, EnterKey, CloseBox };
@@ -102,13 +107,13 @@ TEST_P(AboutBoxHiding, HidesTheSameWindowWhichShowsAgainWhereItWas) {
   PressVersionButton();
   HWND about = Form3->Handle();
   SetWindowPos(about, nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);  // the user moves it
-  Pump();
+  Settle();
   switch (GetParam()) {
     case HideBy::OkButton:
-      PostClick(Form3->BitBtn1->Handle(), 30, 12);
+      ClickAt(Form3->BitBtn1->Handle(), 30, 12);
       break;
     case HideBy::EnterKey:
-      PostKey(GetFocus(), VK_RETURN);
+      PostKey(Form3->BitBtn1->Handle(), VK_RETURN);  // the focused window
       break;
     case HideBy::CloseBox:
       PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -141,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, AboutBoxHiding,
 
 TEST_F(AboutBoxWindow, EscapeDoesNothing) {
   PressVersionButton();
-  PostKey(GetFocus(), VK_ESCAPE);
+  PostKey(Form3->BitBtn1->Handle(), VK_ESCAPE);
   PostKey(Form3->Handle(), VK_ESCAPE);
   Pump();
   EXPECT_TRUE(AboutShown());
@@ -152,7 +157,7 @@ TEST_F(AboutBoxWindow, MainWindowStillTakesInputAndTheBoxStaysWhereItIs) {
   const RECT before = WindowRect(Form3->Handle());
   int versionClicks = 0;
   Form1->BitBtn4->OnClick = [&](TObject*) { ++versionClicks; };
-  PostClick(Form1->BitBtn4->Handle(), 10, 10);
+  ClickAt(Form1->BitBtn4->Handle(), 10, 10);
   Pump();
   EXPECT_EQ(versionClicks, 1);
   EXPECT_TRUE(AboutShown());
@@ -163,22 +168,25 @@ TEST_F(AboutBoxWindow, HandCursorOverTheLinkDefaultAfterIt) {
   PressVersionButton();
   HWND about = Form3->Handle();
   const TLightLabel& link = *Form3->LightLabel1;
-  PostMove(about, link.Left() + 3, link.Top() + 3);
+  PointAt(about, link.Left() + 3, link.Top() + 3);
   Pump();
   EXPECT_EQ(Screen().Cursor(), crHandPoint);
   EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_HAND)));
   EXPECT_EQ(link.Font().Color(), clRed);
 
-  PostMove(about, 5, 150);
+  PointAt(about, 5, 150);
   Pump();
   EXPECT_EQ(Screen().Cursor(), crDefault);
   EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
   EXPECT_EQ(link.Font().Color(), clBlue);
 
-  PostMove(about, link.Left() + 3, link.Top() + 3);
-  PostMessageW(about, WM_MOUSELEAVE, 0, 0);  // the pointer leaves the window from the link
+  // From the link straight out of the box: the window's leave notice ends the hand.
+  PointAt(about, link.Left() + 3, link.Top() + 3);
   Pump();
-  EXPECT_EQ(Screen().Cursor(), crDefault);
+  ASSERT_EQ(Screen().Cursor(), crHandPoint);
+  const RECT box = WindowRect(about);
+  SetCursorPos(box.left - 20, box.top + 40);
+  EXPECT_TRUE(ui_controls::PumpUntil([] { return Screen().Cursor() == crDefault; }));
   EXPECT_EQ(link.Font().Color(), clBlue);
 }
 
@@ -188,7 +196,7 @@ TEST_F(AboutBoxWindow, ClickingTheLinkShowsPurpleOpensTheHomePageThenShowsRed) {
   const TLightLabel& link = *Form3->LightLabel1;
   const LPARAM at = MAKELPARAM(link.Left() + 3, link.Top() + 3);
   ShellRecorder shell;
-  PostMove(about, link.Left() + 3, link.Top() + 3);
+  PointAt(about, link.Left() + 3, link.Top() + 3);
   PostMessageW(about, WM_LBUTTONDOWN, MK_LBUTTON, at);
   Pump();
   EXPECT_EQ(link.Font().Color(), clPurple);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/ui-controls/WindowDriver.h"
+#include "tests/ui/PointerInput_win.h"
 #include "tests/ui/UiTestSupport.h"
 #include "vcl/Buttons.h"
 #include "vcl/Forms.h"
@@ -19,9 +20,9 @@ namespace {
 
 using namespace vcl;
 using ui_controls::PostChars;
-using ui_controls::PostClick;
-using ui_controls::PostMove;
 using ui_controls::Pump;
+using ui_test::ClickAt;
+using ui_test::PointAt;
 
 template <typename Control>
 Control* Place(TForm& form, int left, int top, int width, int height) {
@@ -43,7 +44,7 @@ struct ShownForm {
   }
   void Show() {
     form->Show();
-    Pump();
+    ui_test::Settle();
   }
   TForm* form = nullptr;
 };
@@ -74,7 +75,7 @@ TEST(ErrorBox, AnExceptionInAHandlerShowsTheSystemBoxAndTheProgramGoesOn) {
     }
     ui_controls::PressDialogButton(box, IDOK);
   });
-  PostClick(button->Handle(), 20, 10);
+  ClickAt(button->Handle(), 20, 10);
   Pump();  // the box runs inside the click until the driver presses OK
   driver.Join();
   EXPECT_TRUE(driver.ClosedByWork());
@@ -84,7 +85,7 @@ TEST(ErrorBox, AnExceptionInAHandlerShowsTheSystemBoxAndTheProgramGoesOn) {
   EXPECT_FALSE(hasCancel);
   EXPECT_EQ(icon, LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_ERROR)));
 
-  PostClick(button->Handle(), 20, 10);
+  ClickAt(button->Handle(), 20, 10);
   Pump();
   EXPECT_EQ(clicks, 2);  // the program went on
 }
@@ -110,7 +111,7 @@ TEST(StandardControls, TypingClickingAndTheirEvents) {
   GetWindowTextW(edit->Handle(), shown, 16);
   EXPECT_EQ(std::wstring(shown), L"定数");
 
-  PostClick(box->Handle(), 5, 8);
+  ClickAt(box->Handle(), 5, 8);
   Pump();
   EXPECT_TRUE(box->Checked());
   EXPECT_EQ(SendMessageW(box->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
@@ -131,10 +132,10 @@ TEST(GraphicControls, LabelGetsEnterLeaveAndItsOwnCoordinates) {
   label->OnClick = [&](TObject*) { log.push_back("click"); };
   f.Show();
   HWND window = f.form->Handle();
-  PostMove(window, 42, 33);
+  PointAt(window, 42, 33);
   Pump();
   EXPECT_TRUE(label->MouseInControl());
-  PostClick(window, 43, 34);
+  ClickAt(window, 43, 34);
   Pump();
   EXPECT_EQ(log, (std::vector<std::string>{"down 3,4", "click"}));
   PostMessageW(window, WM_MOUSELEAVE, 0, 0);
