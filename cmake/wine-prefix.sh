@@ -39,6 +39,11 @@ wineserver -w
 replacements='HKCU\Software\Wine\Fonts\Replacements'
 wine reg add "$replacements" /v 'ＭＳ Ｐゴシック' /t REG_SZ /d IPAPGothic /f >/dev/null
 wine reg add "$replacements" /v 'ＭＳ ゴシック' /t REG_SZ /d IPAGothic /f >/dev/null
+# The system's own UI font links to "MS UI Gothic" for Japanese (window captions, message boxes).
+wine reg add "$replacements" /v 'MS UI Gothic' /t REG_SZ /d IPAPGothic /f >/dev/null
+# No window manager runs on the test display: unmanaged windows hide and close at once instead of
+# waiting two seconds each for a manager that never answers.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
 if $headless; then
   wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f >/dev/null
 fi
