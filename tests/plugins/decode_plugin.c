@@ -23,28 +23,12 @@
 #include <string.h>
 
 #include "tests/plugins/decode_format.h"
+#include "tests/plugins/susie_abi.h"
 #include "win32/Win32.h"
-
-#ifdef _WIN32
-#define DECODE_EXPORT __declspec(dllexport)
-#else
-#define DECODE_EXPORT __attribute__((visibility("default")))
-#endif
 
 #ifndef DECODE_EXTENSIONS
 #define DECODE_EXTENSIONS "*.vti"
 #endif
-
-#pragma pack(push, 1)
-typedef struct {
-  int32_t left, top, width, height;
-  uint16_t x_density, y_density;
-  int16_t colorDepth;
-  uint32_t hInfo;
-} PictureInfo;
-#pragma pack(pop)
-
-typedef int(WINAPI* ProgressCallback)(int num, int denom, DWORD_PTR data);
 
 /* Susie result codes used here. */
 enum { kOk = 0, kAborted = 1, kUnknownFormat = 2, kBroken = 3, kNoMemory = 4, kReadError = 6 };
@@ -71,7 +55,7 @@ static HLOCAL HandOver(HLOCAL handle) {
   return handle;
 }
 
-DECODE_EXPORT void WINAPI DecodeTestQuery(DecodeTestRecord* out) {
+SUSIE_EXPORT void WINAPI DecodeTestQuery(DecodeTestRecord* out) {
   int i;
   gRecord.liveHandles = 0;
   for (i = 0; i < gHandedCount; ++i)
@@ -79,7 +63,7 @@ DECODE_EXPORT void WINAPI DecodeTestQuery(DecodeTestRecord* out) {
   *out = gRecord;
 }
 
-DECODE_EXPORT void WINAPI DecodeTestReset(void) {
+SUSIE_EXPORT void WINAPI DecodeTestReset(void) {
   memset(&gRecord, 0, sizeof gRecord);
   gHandedCount = 0;
 }
@@ -404,31 +388,22 @@ static int Decode(LPCSTR buf, LONG len, UINT flag, int32_t step, HLOCAL* pHBInfo
 }
 
 /* ---- Entry points ---------------------------------------------------------------------------- */
-static int Answer(const char* text, LPSTR buf, int buflen) {
-  int length = (int)strlen(text);
-  if (buflen <= 0) return 0;
-  if (length > buflen - 1) length = buflen - 1;
-  memcpy(buf, text, (size_t)length);
-  buf[length] = '\0';
-  return length;
-}
-
-DECODE_EXPORT int WINAPI GetPluginInfo(int infono, LPSTR buf, int buflen) {
+SUSIE_EXPORT int WINAPI GetPluginInfo(int infono, LPSTR buf, int buflen) {
   switch (infono) {
     case 0:
-      return Answer("00IN", buf, buflen);
+      return SusieAnswer("00IN", buf, buflen);
     case 1:
-      return Answer("Velmora test image decoder", buf, buflen);
+      return SusieAnswer("Velmora test image decoder", buf, buflen);
     case 2:
-      return Answer(DECODE_EXTENSIONS, buf, buflen);
+      return SusieAnswer(DECODE_EXTENSIONS, buf, buflen);
     case 3:
-      return Answer("Velmora test image", buf, buflen);
+      return SusieAnswer("Velmora test image", buf, buflen);
     default:
       return 0;
   }
 }
 
-DECODE_EXPORT int WINAPI IsSupported(LPCSTR filename, DWORD_PTR dw) {
+SUSIE_EXPORT int WINAPI IsSupported(LPCSTR filename, DWORD_PTR dw) {
   const uint8_t* head = (const uint8_t*)dw;
   ++gRecord.supportedCalls;
   CopyName(gRecord.supportedName, filename);
@@ -436,7 +411,7 @@ DECODE_EXPORT int WINAPI IsSupported(LPCSTR filename, DWORD_PTR dw) {
   return memcmp(head, DECODE_MAGIC, 4) == 0;
 }
 
-DECODE_EXPORT int WINAPI GetPictureInfo(LPCSTR buf, LONG len, UINT flag, PictureInfo* info) {
+SUSIE_EXPORT int WINAPI GetPictureInfo(LPCSTR buf, LONG len, UINT flag, PictureInfo* info) {
   Data input;
   Image image;
   int result;
@@ -465,15 +440,15 @@ DECODE_EXPORT int WINAPI GetPictureInfo(LPCSTR buf, LONG len, UINT flag, Picture
   return result;
 }
 
-DECODE_EXPORT int WINAPI GetPicture(LPCSTR buf, LONG len, UINT flag, HLOCAL* pHBInfo, HLOCAL* pHBm,
-                                    ProgressCallback progress, DWORD_PTR data) {
+SUSIE_EXPORT int WINAPI GetPicture(LPCSTR buf, LONG len, UINT flag, HLOCAL* pHBInfo, HLOCAL* pHBm,
+                                   ProgressCallback progress, DWORD_PTR data) {
   ++gRecord.pictureCalls;
   return Decode(buf, len, flag, 1, pHBInfo, pHBm, progress, data);
 }
 
 #ifdef DECODE_PREVIEW
-DECODE_EXPORT int WINAPI GetPreview(LPCSTR buf, LONG len, UINT flag, HLOCAL* pHBInfo, HLOCAL* pHBm,
-                                    ProgressCallback progress, DWORD_PTR data) {
+SUSIE_EXPORT int WINAPI GetPreview(LPCSTR buf, LONG len, UINT flag, HLOCAL* pHBInfo, HLOCAL* pHBm,
+                                   ProgressCallback progress, DWORD_PTR data) {
   ++gRecord.previewCalls;
   return Decode(buf, len, flag, 2, pHBInfo, pHBm, progress, data);
 }

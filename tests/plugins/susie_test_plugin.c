@@ -29,28 +29,12 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "tests/plugins/susie_abi.h"
 #include "win32/Win32.h"
-
-#ifdef _WIN32
-#define SPI_EXPORT __declspec(dllexport)
-#else
-#define SPI_EXPORT __attribute__((visibility("default")))
-#endif
 
 #ifndef SPI_KIND
 #define SPI_KIND "00IN"
 #endif
-
-#pragma pack(push, 1)
-typedef struct {
-  int32_t left, top, width, height;
-  uint16_t x_density, y_density;
-  int16_t colorDepth;
-  uint32_t hInfo;
-} PictureInfo;
-#pragma pack(pop)
-
-typedef int(WINAPI* ProgressCallback)(int num, int denom, DWORD_PTR data);
 
 #ifdef SPI_LOG
 static void LogEvent(const char* event, int number) {
@@ -131,16 +115,7 @@ static const char* const kFormats[] = {
 #endif
     NULL};
 
-static int Answer(const char* text, LPSTR buf, int buflen) {
-  int length = (int)strlen(text);
-  if (buflen <= 0) return 0;
-  if (length > buflen - 1) length = buflen - 1;
-  memcpy(buf, text, (size_t)length);
-  buf[length] = '\0';
-  return length;
-}
-
-SPI_EXPORT int WINAPI GetPluginInfo(int infono, LPSTR buf, int buflen) {
+SUSIE_EXPORT int WINAPI GetPluginInfo(int infono, LPSTR buf, int buflen) {
   LogEvent("info", infono);
   ChangeFpuControl();
 #if defined(SPI_FAULT_ACCESS) || defined(SPI_FAULT_DIVIDE) || defined(SPI_FAULT_ILLEGAL)
@@ -151,7 +126,7 @@ SPI_EXPORT int WINAPI GetPluginInfo(int infono, LPSTR buf, int buflen) {
 #ifdef SPI_NO_KIND
     return 0;
 #else
-    return Answer(SPI_KIND, buf, buflen);
+    return SusieAnswer(SPI_KIND, buf, buflen);
 #endif
   }
   if (infono == 1) {
@@ -159,29 +134,29 @@ SPI_EXPORT int WINAPI GetPluginInfo(int infono, LPSTR buf, int buflen) {
     memset(buf, 'x', 256);
     return 256;
 #else
-    return Answer("Velmora test plug-in", buf, buflen);
+    return SusieAnswer("Velmora test plug-in", buf, buflen);
 #endif
   }
 #ifdef SPI_ENDLESS
   (void)kFormats;
-  return Answer(infono % 2 == 0 ? "*.end" : "Endless", buf, buflen);
+  return SusieAnswer(infono % 2 == 0 ? "*.end" : "Endless", buf, buflen);
 #else
   {
     int index = 0;
     while (kFormats[index] != NULL && index < infono - 2) ++index;
     if (kFormats[index] == NULL) return 0;
-    return Answer(kFormats[index], buf, buflen);
+    return SusieAnswer(kFormats[index], buf, buflen);
   }
 #endif
 }
 #endif
 
 #ifndef SPI_ONLY_INFO
-SPI_EXPORT int WINAPI IsSupported(LPCSTR filename, DWORD_PTR dw) {
+SUSIE_EXPORT int WINAPI IsSupported(LPCSTR filename, DWORD_PTR dw) {
   return (int)strlen(filename) * 1000 + *(const unsigned char*)dw;
 }
 
-SPI_EXPORT int WINAPI GetPictureInfo(LPCSTR buf, LONG len, UINT flag, PictureInfo* info) {
+SUSIE_EXPORT int WINAPI GetPictureInfo(LPCSTR buf, LONG len, UINT flag, PictureInfo* info) {
   info->left = len;
   info->top = (int32_t)flag;
   info->width = (unsigned char)buf[0];
@@ -197,22 +172,22 @@ static int EchoPicture(LONG len, UINT flag, HLOCAL* pHBInfo, HLOCAL* pHBm,
 }
 
 #ifndef SPI_NO_PICTURE
-SPI_EXPORT int WINAPI GetPicture(LPCSTR buf, LONG len, UINT flag, HLOCAL* pHBInfo, HLOCAL* pHBm,
-                                 ProgressCallback progress, DWORD_PTR data) {
+SUSIE_EXPORT int WINAPI GetPicture(LPCSTR buf, LONG len, UINT flag, HLOCAL* pHBInfo, HLOCAL* pHBm,
+                                   ProgressCallback progress, DWORD_PTR data) {
   (void)buf;
   return EchoPicture(len, flag, pHBInfo, pHBm, progress, data);
 }
 #endif
 
 #ifndef SPI_NO_PREVIEW
-SPI_EXPORT int WINAPI GetPreview(LPCSTR buf, LONG len, UINT flag, HLOCAL* pHBInfo, HLOCAL* pHBm,
-                                 ProgressCallback progress, DWORD_PTR data) {
+SUSIE_EXPORT int WINAPI GetPreview(LPCSTR buf, LONG len, UINT flag, HLOCAL* pHBInfo, HLOCAL* pHBm,
+                                   ProgressCallback progress, DWORD_PTR data) {
   (void)buf;
   return EchoPicture(len, flag, pHBInfo, pHBm, progress, data) + 100;
 }
 #endif
 
-SPI_EXPORT int WINAPI ConfigurationDlg(HWND parent, int function) {
+SUSIE_EXPORT int WINAPI ConfigurationDlg(HWND parent, int function) {
   (void)parent;
   (void)function;
   return 0;
@@ -220,7 +195,7 @@ SPI_EXPORT int WINAPI ConfigurationDlg(HWND parent, int function) {
 #endif
 
 #ifdef SPI_ARCHIVE
-SPI_EXPORT int WINAPI GetArchiveInfo(LPCSTR buf, LONG len, UINT flag, HLOCAL* lphInf) {
+SUSIE_EXPORT int WINAPI GetArchiveInfo(LPCSTR buf, LONG len, UINT flag, HLOCAL* lphInf) {
   (void)buf;
   (void)len;
   (void)flag;
@@ -228,7 +203,8 @@ SPI_EXPORT int WINAPI GetArchiveInfo(LPCSTR buf, LONG len, UINT flag, HLOCAL* lp
   return -1;
 }
 
-SPI_EXPORT int WINAPI GetFileInfo(LPCSTR buf, LONG len, LPCSTR filename, UINT flag, void* lpInfo) {
+SUSIE_EXPORT int WINAPI GetFileInfo(LPCSTR buf, LONG len, LPCSTR filename, UINT flag,
+                                    void* lpInfo) {
   (void)buf;
   (void)len;
   (void)filename;
@@ -238,8 +214,8 @@ SPI_EXPORT int WINAPI GetFileInfo(LPCSTR buf, LONG len, LPCSTR filename, UINT fl
 }
 
 #ifndef SPI_NO_GETFILE
-SPI_EXPORT int WINAPI GetFile(LPCSTR src, LONG len, LPSTR dest, UINT flag, void* progress,
-                              LONG data) {
+SUSIE_EXPORT int WINAPI GetFile(LPCSTR src, LONG len, LPSTR dest, UINT flag, void* progress,
+                                LONG data) {
   (void)src;
   (void)len;
   (void)dest;
