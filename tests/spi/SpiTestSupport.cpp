@@ -4,6 +4,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "vcl/Classes.h"
+
 namespace spi::test {
 
 namespace fs = std::filesystem;
@@ -34,10 +36,13 @@ String TempFolder::AddPlugin(const std::string& name, const std::string& fileNam
   return target.string();
 }
 
+// Written through the program's own file stream, which takes any UTF-8 name (the wide API on
+// Windows); std::filesystem would narrow the name to the ANSI code page there.
 String TempFolder::AddFile(const std::string& fileName, const std::string& content) {
-  const fs::path target = path_ / fileName;
-  std::ofstream(target, std::ios::binary) << content;
-  return target.string();
+  const String target = Path() + fileName;
+  vcl::TFileStream file(target, vcl::fmCreate);
+  file.WriteBuffer(content.data(), static_cast<std::int64_t>(content.size()));
+  return target;
 }
 
 String TempFolder::AddFolder(const std::string& name) {

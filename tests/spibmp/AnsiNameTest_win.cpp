@@ -17,16 +17,10 @@ constexpr const char* kForeignLetter = "\xE0\xB8\x81";
 class AnsiNameTest : public DecodeTest {
  protected:
   void SetUp() override { plugins_.Add("decode_vti"); }
-  String WriteFile(const std::string& name, const std::string& content) {
-    const String path = folder_.Path() + name;
-    vcl::TFileStream file(path, vcl::fmCreate);  // wide API: any name
-    file.WriteBuffer(content.data(), static_cast<std::int64_t>(content.size()));
-    return path;
-  }
 };
 
 TEST_F(AnsiNameTest, AnAnsiNameGoesToThePluginAsItIs) {
-  const String path = WriteFile("image.vti", PatternImage(8, 3, 2).File());
+  const String path = AddFile("image.vti", PatternImage(8, 3, 2).File());
   TSPIGraphic graphic;
   graphic.LoadFromFile(path);
   const DecodeTestRecord record = plugins_.Record("decode_vti");
@@ -39,7 +33,7 @@ TEST_F(AnsiNameTest, ANameOutsideTheCodePageGoesByItsShortNameOrAsData) {
   if (vcl::Utf8ToAnsi(name))
     GTEST_SKIP() << "code page " << GetACP() << " holds the letter; nothing to show";
   const std::string file = PatternImage(8, 3, 2).File();
-  const String path = WriteFile(name, std::string(128, 'm') + file);
+  const String path = AddFile(name, std::string(128, 'm') + file);
   TSPIGraphic graphic;
   graphic.LoadFromFile(path);
   EXPECT_EQ(graphic.Width(), 3);
