@@ -18,8 +18,11 @@ if [ "${1:-}" = --headless ]; then
   prefix=$prefix-headless
   headless=true
 fi
+# The marker holds a stamp of this script: after a change to the settings below, an existing
+# prefix gets them on its next use (without a second wineboot).
 ready="$prefix/.velmora-ready"
-[ -f "$ready" ] && exit 0
+stamp=$(sha256sum "${BASH_SOURCE[0]}" | cut -c1-16)
+[ "$(cat "$ready" 2>/dev/null)" = "$stamp" ] && exit 0
 
 export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all
 # No Mono/Gecko download prompts; the tests need neither.
@@ -31,11 +34,15 @@ unset DISPLAY
 mkdir -p "$(dirname "$prefix")"
 exec 9>"$prefix.lock"
 flock 9
-[ -f "$ready" ] && exit 0
+[ "$(cat "$ready" 2>/dev/null)" = "$stamp" ] && exit 0
 
-echo "wine-prefix: creating $prefix" >&2
-wineboot -i >/dev/null 2>&1
-wineserver -w
+if [ ! -f "$prefix/system.reg" ]; then
+  echo "wine-prefix: creating $prefix" >&2
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+else
+  echo "wine-prefix: updating $prefix" >&2
+fi
 replacements='HKCU\Software\Wine\Fonts\Replacements'
 wine reg add "$replacements" /v 'ＭＳ Ｐゴシック' /t REG_SZ /d IPAPGothic /f >/dev/null
 wine reg add "$replacements" /v 'ＭＳ ゴシック' /t REG_SZ /d IPAGothic /f >/dev/null
@@ -48,4 +55,4 @@ if $headless; then
   wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f >/dev/null
 fi
 wineserver -w
-touch "$ready"
+echo "$stamp" >"$ready"
