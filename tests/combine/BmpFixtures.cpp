@@ -1,10 +1,8 @@
 #include "tests/combine/BmpFixtures.h"
 
 #include <algorithm>
-#include <atomic>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <stdexcept>
 
 namespace velmora::fixtures {
@@ -271,28 +269,13 @@ std::string Utf8(const std::filesystem::path& path) {
   return std::string(text.begin(), text.end());
 }
 
-TempFolder::TempFolder() {
-  static std::atomic<int> counter{0};
-  const auto base = std::filesystem::temp_directory_path();
-  for (;;) {
-    path_ = base / ("velmora-test-" + std::to_string(std::random_device{}()) + "-" +
-                    std::to_string(counter++));
-    if (std::filesystem::create_directory(path_)) return;
-  }
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 std::filesystem::path PathOf(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 std::string TempFolder::Write(const std::string& name,
                               const std::vector<std::uint8_t>& bytes) const {
-  WriteBytes(path_ / PathOf(name), bytes);
+  WriteBytes(Path() / PathOf(name), bytes);
   return Name(name);
 }
 
@@ -301,6 +284,6 @@ std::string TempFolder::Bmp(const std::string& name, const GreyImage& image,
   return Write(name, EncodeBmp(image, layout));
 }
 
-std::string TempFolder::Name(const std::string& name) const { return Utf8(path_ / PathOf(name)); }
+std::string TempFolder::Name(const std::string& name) const { return Utf8(Path() / PathOf(name)); }
 
 }  // namespace velmora::fixtures

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/OwnedTempFolder.h"
+
 namespace velmora::fixtures {
 
 // Grey levels, rows top-down.
@@ -67,11 +69,7 @@ std::filesystem::path PathOf(const std::string& utf8);
 
 class TempFolder {
  public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
+  const std::filesystem::path& Path() const { return folder_.Path(); }
   // A file of the folder, written; returns its UTF-8 name.
   std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
   std::string Bmp(const std::string& name, const GreyImage& image,
@@ -79,7 +77,7 @@ class TempFolder {
   std::string Name(const std::string& name) const;
 
  private:
-  std::filesystem::path path_;
+  test_support::OwnedTempFolder folder_{"velmora-test-"};
 };
 
 }  // namespace velmora::fixtures

@@ -1,8 +1,6 @@
 #include "tests/spi/SpiTestSupport.h"
 
 #include <fstream>
-#include <random>
-#include <stdexcept>
 
 #include "vcl/Classes.h"
 
@@ -14,24 +12,10 @@ String PluginPath(const std::string& name) {
   return String(VELMORA_TEST_PLUGIN_DIR) + VELMORA_TEST_DIR_SEPARATOR + name + ".spi";
 }
 
-TempFolder::TempFolder() {
-  std::random_device random;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    path_ = fs::temp_directory_path() / ("velmora-spi-" + std::to_string(random()));
-    if (fs::create_directory(path_)) return;
-  }
-  throw std::runtime_error("cannot create a temporary folder");
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
-
-String TempFolder::Path() const { return path_.string() + vcl::PathDelim; }
+String TempFolder::Path() const { return folder_.Path().string() + vcl::PathDelim; }
 
 String TempFolder::AddPlugin(const std::string& name, const std::string& fileName) {
-  const fs::path target = path_ / (fileName.empty() ? name + ".spi" : fileName);
+  const fs::path target = folder_.Path() / (fileName.empty() ? name + ".spi" : fileName);
   fs::copy_file(fs::path(PluginPath(name)), target, fs::copy_options::overwrite_existing);
   return target.string();
 }
@@ -46,8 +30,8 @@ String TempFolder::AddFile(const std::string& fileName, const std::string& conte
 }
 
 String TempFolder::AddFolder(const std::string& name) {
-  fs::create_directory(path_ / name);
-  return (path_ / name).string();
+  fs::create_directory(folder_.Path() / name);
+  return (folder_.Path() / name).string();
 }
 
 EventLog::EventLog() : file_((fs::path(folder_.Path()) / "events.log").string()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "spi/SPIs.h"
+#include "tests/support/OwnedTempFolder.h"
 
 namespace spi::test {
 
@@ -17,11 +18,6 @@ String PluginPath(const std::string& name);
 // A fresh folder below the system's temporary folder, removed with its files at the end.
 class TempFolder {
  public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
   // The folder with a trailing separator, in the program's form.
   String Path() const;
   // Copies the test plug-in <name>.spi into the folder as `fileName` (default <name>.spi) and
@@ -31,7 +27,7 @@ class TempFolder {
   String AddFolder(const std::string& name);
 
  private:
-  std::filesystem::path path_;
+  test_support::OwnedTempFolder folder_{"velmora-spi-"};
 };
 
 // Points VELMORA_SPI_LOG at a file of its own for its lifetime; the recording plug-ins
