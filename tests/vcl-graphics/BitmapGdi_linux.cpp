@@ -90,10 +90,10 @@ TEST(BitmapDraw, TrueColourNeedsNoPaletteAndNothingDrawsWithoutADeviceContext) {
 }
 
 TEST(BitmapDraw, SixteenBitsOtherThan555CarryTheirMasks) {
-  BmpSpec spec = Uncompressed(16, {{0xF800}});
-  spec.compression = 3;
-  spec.masks = {0xF800, 0x07E0, 0x001F};
-  auto bitmap = LoadBitmap(Build(spec));
+  BmpLayout layout = Uncompressed(16, {{0xF800}});
+  layout.compression = 3;
+  layout.masks = {0xF800, 0x07E0, 0x001F};
+  auto bitmap = LoadBitmap(Build(layout));
   vcl::TCanvas canvas(FakeDc());
   VelmoraGdiCalls().clear();
   bitmap->Draw(canvas, vcl::TRect{0, 0, 1, 1});

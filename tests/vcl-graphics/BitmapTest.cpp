@@ -16,10 +16,10 @@ std::unique_ptr<TBitmap> Make(int bitCount, const Rows& rows,
 }
 
 std::unique_ptr<TBitmap> Make565(const Rows& rows) {
-  BmpSpec spec = Uncompressed(16, rows);
-  spec.compression = 3;
-  spec.masks = {0xF800, 0x07E0, 0x001F};
-  return LoadBitmap(Build(spec));
+  BmpLayout layout = Uncompressed(16, rows);
+  layout.compression = 3;
+  layout.masks = {0xF800, 0x07E0, 0x001F};
+  return LoadBitmap(Build(layout));
 }
 
 TEST(BitmapPixels, WritesAreStoredExactlyAt24And32Bits) {

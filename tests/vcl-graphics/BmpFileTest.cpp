@@ -64,13 +64,13 @@ TEST(BmpRoundTrip, WriteThenReadKeepsPixelsFormatAndTable) {
 TEST(BmpWrite, StandardLayout) {
   struct Case {
     std::string name;
-    BmpSpec spec;
+    BmpLayout layout;
     std::uint32_t compression, colorsUsed, masksBytes;
   };
-  BmpSpec bitfields565 = Uncompressed(16, {{0xF800, 0x07E0}, {0x001F, 0xFFFF}, {1, 2}});
+  BmpLayout bitfields565 = Uncompressed(16, {{0xF800, 0x07E0}, {0x001F, 0xFFFF}, {1, 2}});
   bitfields565.compression = 3;
   bitfields565.masks = {0xF800, 0x07E0, 0x001F};
-  BmpSpec v5rgb32 = Uncompressed(32, {{1, 2, 3}});
+  BmpLayout v5rgb32 = Uncompressed(32, {{1, 2, 3}});
   v5rgb32.headerSize = 124;
   const std::vector<Case> cases = {
       {"1 bit with its 2 colours", Uncompressed(1, {{0, 1, 1}, {1, 0, 0}}, {0x0, 0xFFFFFF}), 0, 2,
@@ -85,7 +85,7 @@ TEST(BmpWrite, StandardLayout) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto bitmap = LoadBitmap(Build(c.spec));
+    const auto bitmap = LoadBitmap(Build(c.layout));
     const std::vector<std::uint8_t> file = SaveBitmap(*bitmap);
     const vcl::TDibImage& image = bitmap->Image();
     const std::uint32_t offset = 14 + 40 + c.masksBytes + 4 * c.colorsUsed;
@@ -119,12 +119,12 @@ TEST(BmpWrite, StandardLayout) {
 }
 
 TEST(BmpRead, ReadsFromTheStreamPositionAndStopsAtTheFilesEnd) {
-  const std::vector<BmpSpec> specs = {
+  const std::vector<BmpLayout> specs = {
       Uncompressed(24, {{0x102030, 0x405060}}),
       Rle(8, 4, 1, {4, 1, 0, 1}, {0x0, 0xFF}),
   };
-  for (const BmpSpec& spec : specs) {
-    const std::vector<std::uint8_t> bmp = Build(spec);
+  for (const BmpLayout& layout : specs) {
+    const std::vector<std::uint8_t> bmp = Build(layout);
     // Three bytes before the file, four after it.
     std::vector<std::uint8_t> bytes(3 + bmp.size() + 4, 'x');
     std::copy(bmp.begin(), bmp.end(), bytes.begin() + 3);
@@ -133,34 +133,34 @@ TEST(BmpRead, ReadsFromTheStreamPositionAndStopsAtTheFilesEnd) {
     vcl::TBitmap bitmap;
     bitmap.LoadFromStream(*stream);
     EXPECT_EQ(stream->Position(), static_cast<std::int64_t>(3 + bmp.size()));
-    EXPECT_EQ(bitmap.Width(), spec.width);
+    EXPECT_EQ(bitmap.Width(), layout.width);
   }
 }
 
 TEST(BmpRead, FailedLoadKeepsThePreviousImage) {
   auto bitmap = LoadBitmap(Build(Uncompressed(24, {{0x123456}})));
-  BmpSpec broken = Uncompressed(24, {{0x0}});
+  BmpLayout broken = Uncompressed(24, {{0x0}});
   broken.planes = 0;
   EXPECT_THROW(bitmap->LoadFromStream(*StreamOf(Build(broken))), EInvalidGraphic);
   EXPECT_EQ(PixelsOf(*bitmap), (Pixels{{0x123456}}));
 }
 
 // A valid 8-bit image of 4 x 2 pixels with 4 colours, for breaking.
-BmpSpec Base8() {
+BmpLayout Base8() {
   return Uncompressed(8, {{0, 1, 2, 3}, {3, 2, 1, 0}}, {0x0, 0xFF, 0xFF00, 0xFF0000});
 }
-BmpSpec Base16Bitfields() {
-  BmpSpec spec = Uncompressed(16, {{1, 2}});
-  spec.compression = 3;
-  spec.masks = {0xF800, 0x07E0, 0x001F};
-  return spec;
+BmpLayout Base16Bitfields() {
+  BmpLayout layout = Uncompressed(16, {{1, 2}});
+  layout.compression = 3;
+  layout.masks = {0xF800, 0x07E0, 0x001F};
+  return layout;
 }
 std::vector<std::uint8_t> WithMasks(std::vector<std::uint32_t> masks) {
-  BmpSpec spec = Base16Bitfields();
-  spec.masks = std::move(masks);
-  return Build(spec);
+  BmpLayout layout = Base16Bitfields();
+  layout.masks = std::move(masks);
+  return Build(layout);
 }
-BmpSpec BaseRle8(std::vector<std::uint8_t> codes) {
+BmpLayout BaseRle8(std::vector<std::uint8_t> codes) {
   return Rle(8, 4, 2, std::move(codes), {0x0, 0xFF});
 }
 
@@ -170,9 +170,9 @@ std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t size)
 }
 
 template <class F>
-std::vector<std::uint8_t> With(BmpSpec spec, F change) {
-  change(spec);
-  return Build(spec);
+std::vector<std::uint8_t> With(BmpLayout layout, F change) {
+  change(layout);
+  return Build(layout);
 }
 
 std::string Bad(const std::string& detail) { return Format(vcl::msg::kInvalidBitmap, {detail}); }
@@ -285,10 +285,10 @@ TEST(BmpRead, HostileFilesRaiseInvalidGraphicSayingWhy) {
 TEST(BmpRead, RleImageIsCappedAtTheSaneLimitWhateverItsData) {
   // End of bitmap at once: the data says nothing about the size, so only the
   // pixel limit can refuse it, before anything is allocated.
-  BmpSpec spec = BaseRle8({0, 1});
-  spec.width = 1 << 15;
-  spec.height = (1 << 13) + 1;
-  EXPECT_THROW(LoadBitmap(Build(spec)), EInvalidGraphic);
+  BmpLayout layout = BaseRle8({0, 1});
+  layout.width = 1 << 15;
+  layout.height = (1 << 13) + 1;
+  EXPECT_THROW(LoadBitmap(Build(layout)), EInvalidGraphic);
 }
 
 TEST(BmpFile, MissingFileRaisesFileOpenError) {

@@ -67,76 +67,78 @@ std::vector<std::uint8_t> PackRows(int bitCount, const Rows& rows, bool bottomUp
   return out;
 }
 
-std::vector<std::uint8_t> Build(const BmpSpec& spec) {
+std::vector<std::uint8_t> Build(const BmpLayout& layout) {
   std::vector<std::uint8_t> info;
-  const bool core = spec.headerSize == 12;
-  PutU32(info, spec.headerSize);
+  const bool core = layout.headerSize == 12;
+  PutU32(info, layout.headerSize);
   if (core) {
-    PutU16(info, static_cast<std::uint16_t>(spec.width));
-    PutU16(info, static_cast<std::uint16_t>(spec.height));
-    PutU16(info, spec.planes);
-    PutU16(info, spec.bitCount);
+    PutU16(info, static_cast<std::uint16_t>(layout.width));
+    PutU16(info, static_cast<std::uint16_t>(layout.height));
+    PutU16(info, layout.planes);
+    PutU16(info, layout.bitCount);
   } else {
-    PutU32(info, static_cast<std::uint32_t>(spec.width));
-    PutU32(info, static_cast<std::uint32_t>(spec.height));
-    PutU16(info, spec.planes);
-    PutU16(info, spec.bitCount);
-    PutU32(info, spec.compression);
-    PutU32(info, spec.sizeImage);
+    PutU32(info, static_cast<std::uint32_t>(layout.width));
+    PutU32(info, static_cast<std::uint32_t>(layout.height));
+    PutU16(info, layout.planes);
+    PutU16(info, layout.bitCount);
+    PutU32(info, layout.compression);
+    PutU32(info, layout.sizeImage);
     PutU32(info, 2835);  // 72 dpi
     PutU32(info, 2835);
-    PutU32(info, spec.clrUsed);
+    PutU32(info, layout.clrUsed);
     PutU32(info, 0);
-    const bool masksInHeader = spec.headerSize >= 52;
+    const bool masksInHeader = layout.headerSize >= 52;
     if (masksInHeader)
-      for (std::size_t i = 0; i < 4; ++i) PutU32(info, i < spec.masks.size() ? spec.masks[i] : 0);
+      for (std::size_t i = 0; i < 4; ++i)
+        PutU32(info, i < layout.masks.size() ? layout.masks[i] : 0);
     // Padded to the stated size, unless that is a hostile one past any real header.
-    if (spec.headerSize <= 124) info.resize(std::max<std::size_t>(info.size(), spec.headerSize), 0);
+    if (layout.headerSize <= 124)
+      info.resize(std::max<std::size_t>(info.size(), layout.headerSize), 0);
     if (!masksInHeader)
-      for (std::uint32_t mask : spec.masks) PutU32(info, mask);
+      for (std::uint32_t mask : layout.masks) PutU32(info, mask);
   }
-  for (std::uint32_t color : spec.colors) {
+  for (std::uint32_t color : layout.colors) {
     info.push_back(static_cast<std::uint8_t>(color >> 16));
     info.push_back(static_cast<std::uint8_t>(color >> 8));
     info.push_back(static_cast<std::uint8_t>(color));
     if (!core) info.push_back(0);
   }
-  info.resize(info.size() + spec.gap, 0);
+  info.resize(info.size() + layout.gap, 0);
 
   const auto realOffset = static_cast<std::uint32_t>(14 + info.size());
-  const auto realSize = static_cast<std::uint32_t>(realOffset + spec.pixels.size());
-  std::vector<std::uint8_t> file(spec.signature.begin(), spec.signature.end());
-  PutU32(file, spec.fileSize.value_or(realSize));
+  const auto realSize = static_cast<std::uint32_t>(realOffset + layout.pixels.size());
+  std::vector<std::uint8_t> file(layout.signature.begin(), layout.signature.end());
+  PutU32(file, layout.fileSize.value_or(realSize));
   PutU32(file, 0);
-  PutU32(file, spec.pixelOffset.value_or(realOffset));
+  PutU32(file, layout.pixelOffset.value_or(realOffset));
   file.insert(file.end(), info.begin(), info.end());
-  file.insert(file.end(), spec.pixels.begin(), spec.pixels.end());
+  file.insert(file.end(), layout.pixels.begin(), layout.pixels.end());
   return file;
 }
 
-BmpSpec Uncompressed(int bitCount, const Rows& rows, std::vector<std::uint32_t> colors) {
-  BmpSpec spec;
-  spec.width = rows.empty() ? 0 : static_cast<std::int32_t>(rows[0].size());
-  spec.height = static_cast<std::int32_t>(rows.size());
-  spec.bitCount = static_cast<std::uint16_t>(bitCount);
-  spec.clrUsed = static_cast<std::uint32_t>(colors.size());
-  spec.colors = std::move(colors);
-  spec.pixels = PackRows(bitCount, rows);
-  return spec;
+BmpLayout Uncompressed(int bitCount, const Rows& rows, std::vector<std::uint32_t> colors) {
+  BmpLayout layout;
+  layout.width = rows.empty() ? 0 : static_cast<std::int32_t>(rows[0].size());
+  layout.height = static_cast<std::int32_t>(rows.size());
+  layout.bitCount = static_cast<std::uint16_t>(bitCount);
+  layout.clrUsed = static_cast<std::uint32_t>(colors.size());
+  layout.colors = std::move(colors);
+  layout.pixels = PackRows(bitCount, rows);
+  return layout;
 }
 
-BmpSpec Rle(int bitCount, int width, int height, std::vector<std::uint8_t> codes,
-            std::vector<std::uint32_t> colors) {
-  BmpSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.bitCount = static_cast<std::uint16_t>(bitCount);
-  spec.compression = bitCount == 8 ? 1 : 2;
-  spec.sizeImage = static_cast<std::uint32_t>(codes.size());
-  spec.clrUsed = static_cast<std::uint32_t>(colors.size());
-  spec.colors = std::move(colors);
-  spec.pixels = std::move(codes);
-  return spec;
+BmpLayout Rle(int bitCount, int width, int height, std::vector<std::uint8_t> codes,
+              std::vector<std::uint32_t> colors) {
+  BmpLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.bitCount = static_cast<std::uint16_t>(bitCount);
+  layout.compression = bitCount == 8 ? 1 : 2;
+  layout.sizeImage = static_cast<std::uint32_t>(codes.size());
+  layout.clrUsed = static_cast<std::uint32_t>(colors.size());
+  layout.colors = std::move(colors);
+  layout.pixels = std::move(codes);
+  return layout;
 }
 
 std::vector<std::uint32_t> GreyTable(int bitCount) {

@@ -21,7 +21,7 @@ using Rows = std::vector<std::vector<std::uint32_t>>;
 // Pixel rows as an uncompressed file holds them, padded to 4 bytes.
 std::vector<std::uint8_t> PackRows(int bitCount, const Rows& rows, bool bottomUp = true);
 
-struct BmpSpec {
+struct BmpLayout {
   std::string signature = "BM";
   std::uint32_t headerSize = 40;
   std::int32_t width = 0, height = 0;
@@ -36,13 +36,13 @@ struct BmpSpec {
   std::optional<std::uint32_t> pixelOffset;  // default: where the pixels are
   std::optional<std::uint32_t> fileSize;     // default: the real size
 };
-std::vector<std::uint8_t> Build(const BmpSpec& spec);
+std::vector<std::uint8_t> Build(const BmpLayout& layout);
 
 // An uncompressed bottom-up image of the given rows.
-BmpSpec Uncompressed(int bitCount, const Rows& rows, std::vector<std::uint32_t> colors = {});
+BmpLayout Uncompressed(int bitCount, const Rows& rows, std::vector<std::uint32_t> colors = {});
 // An RLE8 / RLE4 image of width x height from its codes.
-BmpSpec Rle(int bitCount, int width, int height, std::vector<std::uint8_t> codes,
-            std::vector<std::uint32_t> colors);
+BmpLayout Rle(int bitCount, int width, int height, std::vector<std::uint8_t> codes,
+              std::vector<std::uint32_t> colors);
 
 // 2^bits grey levels.
 std::vector<std::uint32_t> GreyTable(int bitCount);

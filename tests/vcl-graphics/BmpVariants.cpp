@@ -30,9 +30,9 @@ const std::vector<std::uint32_t> kEight = {0x000000, 0x0000FF, 0x00FF00, 0xFF000
 
 std::vector<BmpVariant> ValidVariants() {
   std::vector<BmpVariant> v;
-  const auto add = [&](std::string name, const BmpSpec& spec, Pixels expected,
+  const auto add = [&](std::string name, const BmpLayout& layout, Pixels expected,
                        vcl::TPixelFormat format) {
-    v.push_back({std::move(name), Build(spec), std::move(expected), format});
+    v.push_back({std::move(name), Build(layout), std::move(expected), format});
   };
 
   {
@@ -43,9 +43,9 @@ std::vector<BmpVariant> ValidVariants() {
   }
   {
     const Rows rows = {{0, 15, 7, 8, 3}, {1, 2, 14, 13, 12}, {5, 5, 5, 5, 5}};
-    BmpSpec spec = Uncompressed(4, rows, GreyTable(4));
-    spec.clrUsed = 0;  // 0 means all 16
-    add("4 bits, odd width, biClrUsed 0", spec, Shown(rows, GreyTable(4)), vcl::pf4bit);
+    BmpLayout layout = Uncompressed(4, rows, GreyTable(4));
+    layout.clrUsed = 0;  // 0 means all 16
+    add("4 bits, odd width, biClrUsed 0", layout, Shown(rows, GreyTable(4)), vcl::pf4bit);
   }
   {
     const Rows rows = {{0, 17, 255}, {128, 64, 1}};
@@ -61,23 +61,23 @@ std::vector<BmpVariant> ValidVariants() {
   {
     const Rows rows = {{1, 0, 1}, {0, 1, 0}};
     const std::vector<std::uint32_t> colors = {0x010203, 0xF0E0D0};
-    BmpSpec spec = Uncompressed(1, rows, colors);
-    spec.headerSize = 12;
-    add("core header, 1 bit, 3-byte colour entries", spec, Shown(rows, colors), vcl::pf1bit);
+    BmpLayout layout = Uncompressed(1, rows, colors);
+    layout.headerSize = 12;
+    add("core header, 1 bit, 3-byte colour entries", layout, Shown(rows, colors), vcl::pf1bit);
   }
   {
     const Rows rows = {{0, 1, 2, 3}, {3, 2, 1, 0}};
     const std::vector<std::uint32_t> colors = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000};
-    BmpSpec spec = Uncompressed(8, rows, colors);
-    spec.headerSize = 12;
-    add("core header, 8 bits, table ended by the pixel offset", spec, Shown(rows, colors),
+    BmpLayout layout = Uncompressed(8, rows, colors);
+    layout.headerSize = 12;
+    add("core header, 8 bits, table ended by the pixel offset", layout, Shown(rows, colors),
         vcl::pf8bit);
   }
   {
     const Rows rows = {{0x123456, 0xABCDEF}, {0x000000, 0xFFFFFF}};
-    BmpSpec spec = Uncompressed(24, rows);
-    spec.headerSize = 12;
-    add("core header, 24 bits", spec, AsPixels(rows), vcl::pf24bit);
+    BmpLayout layout = Uncompressed(24, rows);
+    layout.headerSize = 12;
+    add("core header, 24 bits", layout, AsPixels(rows), vcl::pf24bit);
   }
   {
     // 555: 0x7C00 red, 0x03E0 green, 0x0010 blue 16 of 31.
@@ -85,57 +85,57 @@ std::vector<BmpVariant> ValidVariants() {
         {{0xFFFFFF, 0x0000FF, 0x00FF00, 0x840000, 0x000000}}, vcl::pf15bit);
   }
   {
-    BmpSpec spec = Uncompressed(16, {{0xF800, 0x07E0, 0x001F, 0x0020, 0x0800}});
-    spec.compression = 3;
-    spec.masks = {0xF800, 0x07E0, 0x001F};
-    add("16 bits 565, masks after a 40-byte header", spec,
+    BmpLayout layout = Uncompressed(16, {{0xF800, 0x07E0, 0x001F, 0x0020, 0x0800}});
+    layout.compression = 3;
+    layout.masks = {0xF800, 0x07E0, 0x001F};
+    add("16 bits 565, masks after a 40-byte header", layout,
         {{0x0000FF, 0x00FF00, 0xFF0000, 0x000400, 0x000008}}, vcl::pf16bit);
   }
   {
-    BmpSpec spec = Uncompressed(16, {{0x0F00, 0x00F0, 0x0008}, {0x0FFF, 0x0000, 0x0111}});
-    spec.headerSize = 108;
-    spec.compression = 3;
-    spec.masks = {0x0F00, 0x00F0, 0x000F};
-    add("16 bits 444, masks in a V4 header", spec,
+    BmpLayout layout = Uncompressed(16, {{0x0F00, 0x00F0, 0x0008}, {0x0FFF, 0x0000, 0x0111}});
+    layout.headerSize = 108;
+    layout.compression = 3;
+    layout.masks = {0x0F00, 0x00F0, 0x000F};
+    add("16 bits 444, masks in a V4 header", layout,
         {{0x0000FF, 0x00FF00, 0x880000}, {0xFFFFFF, 0x000000, 0x111111}}, vcl::pf16bit);
   }
   {
-    BmpSpec spec = Uncompressed(16, {{0x7C00, 0x0001}});
-    spec.compression = 3;
-    spec.masks = {0x7C00, 0x03E0, 0x001F};
-    add("16 bits with 555 masks given as bitfields", spec, {{0x0000FF, 0x080000}}, vcl::pf15bit);
+    BmpLayout layout = Uncompressed(16, {{0x7C00, 0x0001}});
+    layout.compression = 3;
+    layout.masks = {0x7C00, 0x03E0, 0x001F};
+    add("16 bits with 555 masks given as bitfields", layout, {{0x0000FF, 0x080000}}, vcl::pf15bit);
   }
   {
     add("32 bits BI_RGB", Uncompressed(32, {{0x00112233, 0x00FFFFFF}, {0x00000000, 0x00800000}}),
         {{0x332211, 0xFFFFFF}, {0x000000, 0x000080}}, vcl::pf32bit);
   }
   {
-    BmpSpec spec = Uncompressed(32, {{0x00112233, 0x000000FF}});
-    spec.headerSize = 124;
-    spec.compression = 3;
-    spec.masks = {0x000000FF, 0x0000FF00, 0x00FF0000};
-    add("32 bits, red in the low byte, masks in a V5 header", spec, {{0x112233, 0x0000FF}},
+    BmpLayout layout = Uncompressed(32, {{0x00112233, 0x000000FF}});
+    layout.headerSize = 124;
+    layout.compression = 3;
+    layout.masks = {0x000000FF, 0x0000FF00, 0x00FF0000};
+    add("32 bits, red in the low byte, masks in a V5 header", layout, {{0x112233, 0x0000FF}},
         vcl::pf32bit);
   }
   {
     // Red 0x3FF, green 0x200, blue 0x001 of 10 bits each.
-    BmpSpec spec = Uncompressed(32, {{0x3FF80001}});
-    spec.compression = 3;
-    spec.masks = {0x3FF00000, 0x000FFC00, 0x000003FF};
-    add("32 bits, 10 bits a channel", spec, {{0x0080FF}}, vcl::pf32bit);
+    BmpLayout layout = Uncompressed(32, {{0x3FF80001}});
+    layout.compression = 3;
+    layout.masks = {0x3FF00000, 0x000FFC00, 0x000003FF};
+    add("32 bits, 10 bits a channel", layout, {{0x0080FF}}, vcl::pf32bit);
   }
   {
     const Rows rows = {{0x0000FF, 0x00FF00, 0xFF0000}, {0x010101, 0x020202, 0x030303}};
-    BmpSpec spec = Uncompressed(24, rows);
-    spec.height = -2;
-    spec.pixels = PackRows(24, rows, false);
-    add("24 bits, rows top-down", spec, AsPixels(rows), vcl::pf24bit);
+    BmpLayout layout = Uncompressed(24, rows);
+    layout.height = -2;
+    layout.pixels = PackRows(24, rows, false);
+    add("24 bits, rows top-down", layout, AsPixels(rows), vcl::pf24bit);
   }
   {
     const Rows rows = {{0xABCDEF}, {0x123456}};
-    BmpSpec spec = Uncompressed(24, rows);
-    spec.gap = 10;
-    add("24 bits, pixels after a gap (bfOffBits)", spec, AsPixels(rows), vcl::pf24bit);
+    BmpLayout layout = Uncompressed(24, rows);
+    layout.gap = 10;
+    add("24 bits, pixels after a gap (bfOffBits)", layout, AsPixels(rows), vcl::pf24bit);
   }
   {
     // Rows from the bottom: a run and an absolute run; a delta and a run;

@@ -21,13 +21,13 @@ struct IconSpec {
   std::vector<IconEntry> entries;
 };
 
-std::vector<std::uint8_t> BuildIcon(const IconSpec& spec) {
+std::vector<std::uint8_t> BuildIcon(const IconSpec& layout) {
   std::vector<std::uint8_t> out;
-  PutU16(out, spec.reserved);
-  PutU16(out, spec.type);
-  PutU16(out, spec.count.value_or(static_cast<std::uint16_t>(spec.entries.size())));
-  std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * spec.entries.size());
-  for (const IconEntry& e : spec.entries) {
+  PutU16(out, layout.reserved);
+  PutU16(out, layout.type);
+  PutU16(out, layout.count.value_or(static_cast<std::uint16_t>(layout.entries.size())));
+  std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * layout.entries.size());
+  for (const IconEntry& e : layout.entries) {
     out.insert(out.end(), {e.width, e.height, 0, 0});
     PutU16(out, 1);   // planes
     PutU16(out, 32);  // bits
@@ -35,15 +35,15 @@ std::vector<std::uint8_t> BuildIcon(const IconSpec& spec) {
     PutU32(out, e.offset.value_or(offset));
     offset += static_cast<std::uint32_t>(e.data.size());
   }
-  for (const IconEntry& e : spec.entries) out.insert(out.end(), e.data.begin(), e.data.end());
+  for (const IconEntry& e : layout.entries) out.insert(out.end(), e.data.begin(), e.data.end());
   return out;
 }
 
 IconSpec TwoImages() {
-  IconSpec spec;
-  spec.entries = {{32, 16, {1, 2, 3, 4}, std::nullopt, std::nullopt},
-                  {0, 0, {5, 6}, std::nullopt, std::nullopt}};
-  return spec;
+  IconSpec layout;
+  layout.entries = {{32, 16, {1, 2, 3, 4}, std::nullopt, std::nullopt},
+                    {0, 0, {5, 6}, std::nullopt, std::nullopt}};
+  return layout;
 }
 
 template <class G>
@@ -84,9 +84,9 @@ TEST(Icon, BadHeadersRaiseInvalidGraphic) {
   using namespace vcl::msg;
   const auto bad = [](const std::string& detail) { return Format(kInvalidIcon, {detail}); };
   const auto with = [](auto change) {
-    IconSpec spec = TwoImages();
-    change(spec);
-    return BuildIcon(spec);
+    IconSpec layout = TwoImages();
+    change(layout);
+    return BuildIcon(layout);
   };
   const std::vector<std::uint8_t> good = BuildIcon(TwoImages());
   const std::vector<std::pair<std::vector<std::uint8_t>, std::string>> cases = {
@@ -122,24 +122,24 @@ struct WmfSpec {
   std::optional<std::uint32_t> sizeWords;
 };
 
-std::vector<std::uint8_t> BuildWmf(const WmfSpec& spec) {
+std::vector<std::uint8_t> BuildWmf(const WmfSpec& layout) {
   std::vector<std::uint8_t> out;
-  if (spec.placeable) {
-    PutU32(out, spec.key);
+  if (layout.placeable) {
+    PutU32(out, layout.key);
     PutU16(out, 0);
-    for (std::int16_t v : {spec.left, spec.top, spec.right, spec.bottom})
+    for (std::int16_t v : {layout.left, layout.top, layout.right, layout.bottom})
       PutU16(out, static_cast<std::uint16_t>(v));
-    PutU16(out, spec.unitsPerInch);
+    PutU16(out, layout.unitsPerInch);
     PutU32(out, 0);
     std::uint16_t sum = 0;
     for (std::size_t i = 0; i < 20; i += 2) sum ^= U16At(out, i);
-    PutU16(out, spec.checksum.value_or(sum));
+    PutU16(out, layout.checksum.value_or(sum));
   }
   const std::uint32_t words = 9 + 3;  // header and the end record
-  PutU16(out, spec.type);
-  PutU16(out, spec.headerWords);
-  PutU16(out, spec.version);
-  PutU32(out, spec.sizeWords.value_or(words));
+  PutU16(out, layout.type);
+  PutU16(out, layout.headerWords);
+  PutU16(out, layout.version);
+  PutU32(out, layout.sizeWords.value_or(words));
   PutU16(out, 0);  // objects
   PutU32(out, 3);  // largest record
   PutU16(out, 0);
@@ -154,20 +154,20 @@ struct EmfSpec {
   std::optional<std::uint32_t> fileSize;
 };
 
-std::vector<std::uint8_t> BuildEmf(const EmfSpec& spec) {
+std::vector<std::uint8_t> BuildEmf(const EmfSpec& layout) {
   std::vector<std::uint8_t> out;
-  PutU32(out, spec.type);
-  PutU32(out, spec.headerSize);
+  PutU32(out, layout.type);
+  PutU32(out, layout.headerSize);
   for (int i = 0; i < 4; ++i) PutU32(out, 0);  // bounds
-  for (std::int32_t v : spec.frame) PutU32(out, static_cast<std::uint32_t>(v));
-  PutU32(out, spec.signature);
+  for (std::int32_t v : layout.frame) PutU32(out, static_cast<std::uint32_t>(v));
+  PutU32(out, layout.signature);
   PutU32(out, 0x10000);
   const std::size_t fileSizeAt = out.size();
   PutU32(out, 0);
-  out.resize(spec.headerSize < 48 ? 48 : spec.headerSize, 0);
+  out.resize(layout.headerSize < 48 ? 48 : layout.headerSize, 0);
   // End-of-file record.
   for (std::uint32_t v : {14u, 20u, 0u, 16u, 20u}) PutU32(out, v);
-  const auto size = spec.fileSize.value_or(static_cast<std::uint32_t>(out.size()));
+  const auto size = layout.fileSize.value_or(static_cast<std::uint32_t>(out.size()));
   for (int i = 0; i < 4; ++i) out[fileSizeAt + i] = static_cast<std::uint8_t>(size >> (8 * i));
   return out;
 }
@@ -212,14 +212,14 @@ TEST(Metafile, BadHeadersRaiseInvalidGraphic) {
   using namespace vcl::msg;
   const auto bad = [](const std::string& detail) { return Format(kInvalidMetafile, {detail}); };
   const auto wmf = [](auto change) {
-    WmfSpec spec;
-    change(spec);
-    return BuildWmf(spec);
+    WmfSpec layout;
+    change(layout);
+    return BuildWmf(layout);
   };
   const auto emf = [](auto change) {
-    EmfSpec spec;
-    change(spec);
-    return BuildEmf(spec);
+    EmfSpec layout;
+    change(layout);
+    return BuildEmf(layout);
   };
   const std::vector<std::uint8_t> good = BuildWmf({});
   const std::vector<std::pair<std::vector<std::uint8_t>, std::string>> cases = {
