@@ -22,5 +22,28 @@ else
     export DISPLAY="$VELMORA_TEST_DISPLAY"
   fi
 fi
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
-exec wine "$@"
+# No debugger on an unhandled exception: winedbg would wait for a user, and the program should
+# end with its exception code (an access violation exits with 5, the code's low byte).
+export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=;winedbg.exe=d"
+
+# Wine itself (not the Windows program: its faults end it with a Windows exit code) now and
+# then dies of a Linux signal while a process shuts down, or hangs, mostly when many Wine
+# processes start at once. Such a run is repeated once, and said so on stderr; a program that
+# fails or hangs twice fails.
+limit=${VELMORA_WINE_TIMEOUT:-120}
+child=
+trap '[ -n "$child" ] && kill -TERM "$child" 2>/dev/null; exit 143' TERM INT HUP
+for attempt in 1 2; do
+  timeout --kill-after=10 "$limit" wine "$@" <&0 &
+  child=$!
+  wait "$child"
+  rc=$?
+  child=
+  case $rc in
+    124 | 137) why="did not end within $limit s" ;;
+    134 | 135 | 139) why="Wine died of signal $((rc - 128))" ;;
+    *) exit "$rc" ;;
+  esac
+  echo "wine-run: $why (attempt $attempt): $*" >&2
+done
+exit "$rc"
