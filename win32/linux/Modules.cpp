@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -51,6 +52,9 @@ class ModuleTable {
     return program;
   }
 
+  // Tests make the loader report no path for the modules it loaded.
+  std::atomic<bool> pathsUnknown{false};
+
  private:
   std::mutex mutex_;
   std::map<void*, int> references_;
@@ -77,6 +81,7 @@ std::optional<std::string> ModulePath(HMODULE module) {
   void* handle = module;
   if (!handle) return ExecutablePath();
   if (!Modules().IsLive(handle)) return std::nullopt;
+  if (handle != ModuleTable::MainProgram() && Modules().pathsUnknown) return std::nullopt;
   const link_map* map = LinkMapOf(handle);
   if (!map || !map->l_name) return std::nullopt;
   if (map->l_name[0] == '\0') return ExecutablePath();  // the main program has no name here
@@ -142,3 +147,5 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
 }
 
 }  // extern "C"
+
+void VelmoraSetModulePathsUnknown(bool unknown) { Modules().pathsUnknown = unknown; }

@@ -14,6 +14,10 @@
 // Number of live LocalAlloc handles in the one table that host and plug-ins share.
 extern "C" std::size_t VelmoraLocalLiveCount(void);
 
+// Modules: while `unknown` holds, GetModuleFileNameA reports no path (returns 0) for the modules
+// that LoadLibraryA loaded; the main program's path stays known.
+void VelmoraSetModulePathsUnknown(bool unknown);
+
 // Registry: HKEY_CURRENT_USER only. `subkey` like "Software\\Takechin\\Susie\\Plug-in" (levels
 // separated by '\', case-insensitive); intermediate keys exist implicitly. `type` is REG_SZ or
 // REG_EXPAND_SZ; the value is stored with its NUL, as RegSetValueExA would store it.
