@@ -1,8 +1,6 @@
 #include "BmpFixture.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -181,22 +179,8 @@ Pixels PixelsOf(const vcl::TBitmap& bitmap) {
   return pixels;
 }
 
-TempDir::TempDir() {
-  static std::atomic<int> counter{0};
-  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("velmora-gfx-" + std::to_string(stamp) + "-" + std::to_string(counter++));
-  std::filesystem::create_directories(dir);
-  path_ = dir.string();
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 std::string TempDir::File(const std::string& name) const {
-  return (std::filesystem::path(path_) / name).string();
+  return (folder_.Path() / name).string();
 }
 
 void TempDir::Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {

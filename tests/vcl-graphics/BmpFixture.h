@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/OwnedTempFolder.h"
 #include "vcl/Classes.h"
 #include "vcl/Graphics.h"
 
@@ -66,17 +67,13 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value);
 // everything in it when the object goes.
 class TempDir {
  public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
   // The path of a file called name in the folder.
   std::string File(const std::string& name) const;
   static void Write(const std::string& path, const std::vector<std::uint8_t>& bytes);
   static std::optional<std::vector<std::uint8_t>> Read(const std::string& path);
 
  private:
-  std::string path_;
+  test_support::OwnedTempFolder folder_{"velmora-gfx-"};
 };
 
 }  // namespace fixture
