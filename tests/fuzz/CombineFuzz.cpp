@@ -1,0 +1,177 @@
+// Fuzz target of the combination engine over BMP files of any layout. The input holds a flag
+// byte (bit 0: stretch; bits 1-2: one to three rows), a byte of coefficient choices (two bits a
+// row) and the rows' files, each but the last preceded by its length (two bytes, little-endian).
+// The coefficients are 1, -1, 0.5 and 2 and the constant is 0, so every product is a whole
+// number of 1/256 grey levels and the result can be computed here exactly, from the pixels as
+// TBitmap::Pixel reads them: it must match pixel for pixel. (Rounding adds 0.5 and truncates
+// toward zero, which moves a negative whole product of a later row one unit toward zero; row 1's
+// products carry an offset that keeps them non-negative, so they stay as they are.) A file that
+// does not load must stop the run with an exception.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "combine/CombineRows.h"
+#include "vcl/Graphics.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+constexpr int kMaxPixels = 1 << 16;  // larger images would spend the run on copying
+constexpr const char* kCoefficients[] = {"1", "-1", "0.5", "2"};
+constexpr std::int64_t kUnits[] = {256, -256, 128, 512};  // 256 x the coefficients
+
+// The rows' files, in a folder of this process that goes when the fuzzer ends.
+class FuzzFolder {
+ public:
+  FuzzFolder()
+      : path_(std::filesystem::temp_directory_path() /
+              ("velmora-fuzz-combine-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~FuzzFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const FuzzFolder& Folder() {
+  static const FuzzFolder folder;
+  return folder;
+}
+
+struct Row {
+  std::vector<std::uint8_t> file;
+  std::unique_ptr<vcl::TBitmap> image;  // null when the file does not load
+  std::int64_t units = 0;
+  std::string path;
+};
+
+std::unique_ptr<vcl::TBitmap> Load(const std::vector<std::uint8_t>& file) {
+  vcl::TMemoryStream stream;
+  stream.WriteBuffer(file.data(), static_cast<std::int64_t>(file.size()));
+  stream.SetPosition(0);
+  auto bitmap = std::make_unique<vcl::TBitmap>();
+  try {
+    bitmap->LoadFromStream(stream);
+  } catch (const vcl::EInvalidGraphic&) {
+    return nullptr;
+  }
+  return bitmap;
+}
+
+// Sum of pixel (x, y) in 1/256 grey levels.
+std::int64_t ExpectedSum(const std::vector<Row>& rows, int x, int y) {
+  std::int64_t sum = 0;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const Row& row = rows[k];
+    if (x >= row.image->Width() || y >= row.image->Height()) continue;
+    const std::int64_t product = row.units * (row.image->Pixel(x, y) & 0xFF);
+    sum += k > 0 && product < 0 ? product + 1 : product;
+  }
+  return sum;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const bool stretch = data[0] & 1;
+  const int rowCount = 1 + (data[0] >> 1) % 3;
+  std::vector<Row> rows(static_cast<std::size_t>(rowCount));
+  std::size_t at = 2;
+  for (int i = 0; i < rowCount; ++i) {
+    std::size_t length = size - at;
+    if (i + 1 < rowCount) {
+      if (size - at < 2) return 0;
+      length = std::min<std::size_t>(data[at] | data[at + 1] << 8, size - at - 2);
+      at += 2;
+    }
+    Row& row = rows[static_cast<std::size_t>(i)];
+    row.file.assign(data + at, data + at + length);
+    at += length;
+    row.units = kUnits[(data[1] >> (2 * i)) & 3];
+    row.image = Load(row.file);
+    if (row.image && std::int64_t{row.image->Width()} * row.image->Height() > kMaxPixels) return 0;
+    row.path = Folder().File("row" + std::to_string(i + 1) + ".bmp");
+    std::ofstream(row.path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(row.file.data()),
+               static_cast<std::streamsize>(row.file.size()));
+  }
+
+  int lastRow = rowCount;
+  vcl::TPicture result;
+  vcl::TPicture loadBuffer;
+  const auto cells = [&](int column, int row) -> vcl::String {
+    if (row < 1 || row > rowCount) return "";
+    const Row& r = rows[static_cast<std::size_t>(row - 1)];
+    return column == velmora::kCoefficientColumn ? kCoefficients[(data[1] >> (2 * (row - 1))) & 3]
+                                                 : r.path;
+  };
+  bool failed = false;
+  try {
+    velmora::CombineRows(cells, lastRow, "", stretch, result, loadBuffer, [](int, int) {});
+  } catch (const vcl::Exception&) {
+    failed = true;
+  }
+  const bool allLoad =
+      std::all_of(rows.begin(), rows.end(), [](const Row& r) { return r.image != nullptr; });
+  if (!allLoad) {
+    Check(failed);
+    return 0;
+  }
+
+  const int width = rows[0].image->Width();
+  const int height = rows[0].image->Height();
+  std::int64_t lo = 0, hi = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::int64_t sum = ExpectedSum(rows, x, y);
+      if (x == 0 && y == 0) lo = hi = sum;
+      lo = std::min(lo, sum);
+      hi = std::max(hi, sum);
+    }
+  }
+  if (stretch && width > 0 && height > 0 && lo == hi) {
+    Check(failed);  // every sum equal: division by zero (an image without pixels has none)
+    return 0;
+  }
+  Check(!failed);
+  vcl::TBitmap* bitmap = result.Bitmap();
+  Check(bitmap->Width() == width && bitmap->Height() == height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::int64_t sum = ExpectedSum(rows, x, y);
+      // Clamp: floor(S / 256), limited to 0..255.
+      const std::int64_t level = stretch
+                                     ? 255 * (sum - lo) / (hi - lo)
+                                     : std::clamp<std::int64_t>(sum >= 0 ? sum / 256 : -1, 0, 255);
+      const vcl::TColor got = bitmap->Pixel(x, y);
+      if (got != static_cast<vcl::TColor>(level * 0x010101)) {
+        std::fprintf(
+            stderr,
+            "pixel (%d, %d) sum %lld of %lld..%lld: level %lld expected, colour %06X written\n", x,
+            y, static_cast<long long>(sum), static_cast<long long>(lo), static_cast<long long>(hi),
+            static_cast<long long>(level), static_cast<unsigned>(got));
+        __builtin_trap();
+      }
+    }
+  }
+  return 0;
+}
