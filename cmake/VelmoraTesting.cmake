@@ -113,6 +113,7 @@ function(velmora_add_gtest name)
     TEST_LIST ${name}_TESTS
     WORKING_DIRECTORY ${working_directory}
     DISCOVERY_TIMEOUT 120
+    NO_PRETTY_VALUES  # parameters print as raw bytes (addresses among them); names stay as given
     DISCOVERY_MODE PRE_TEST)
   # Properties are set on the listed cases by a script of our own that ctest reads after the
   # list: gtest_discover_tests would flatten a property's list value (two labels) on its way.
