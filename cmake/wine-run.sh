@@ -29,12 +29,15 @@ export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=;winedbg.
 # Wine itself (not the Windows program: its faults end it with a Windows exit code) now and
 # then dies of a Linux signal while a process shuts down, or hangs, mostly when many Wine
 # processes start at once. Such a run is repeated once, and said so on stderr; a program that
-# fails or hangs twice fails.
+# fails or hangs twice fails. Standard output is held back until the attempt that counts has
+# ended, so that a repeated run never doubles it (ctest reads test lists from it).
 limit=${VELMORA_WINE_TIMEOUT:-120}
+output=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX") || exit 125
 child=
-trap '[ -n "$child" ] && kill -TERM "$child" 2>/dev/null; exit 143' TERM INT HUP
+trap 'rm -f "$output"' EXIT
+trap '[ -n "$child" ] && kill -TERM "$child" 2>/dev/null; cat "$output"; exit 143' TERM INT HUP
 for attempt in 1 2; do
-  timeout --kill-after=10 "$limit" wine "$@" <&0 &
+  timeout --kill-after=10 "$limit" wine "$@" <&0 >"$output" &
   child=$!
   wait "$child"
   rc=$?
@@ -42,8 +45,9 @@ for attempt in 1 2; do
   case $rc in
     124 | 137) why="did not end within $limit s" ;;
     134 | 135 | 139) why="Wine died of signal $((rc - 128))" ;;
-    *) exit "$rc" ;;
+    *) break ;;
   esac
   echo "wine-run: $why (attempt $attempt): $*" >&2
 done
+cat "$output"
 exit "$rc"
