@@ -5,10 +5,17 @@ namespace velmora {
 namespace {
 // Below this, 256 x range and 255 x d fit in 64 bits.
 constexpr std::uint64_t kNarrowRange = std::uint64_t{1} << 55;
+// Up to this, range^2 <= 2^48 (see kReciprocalShift).
+constexpr std::uint64_t kReciprocalRange = std::uint64_t{1} << 24;
 }  // namespace
 
 StretchScale::StretchScale(std::uint64_t range)
-    : range_(range), narrow_(range < kNarrowRange), scale_(255.0 / static_cast<double>(range)) {}
+    : range_(range),
+      narrow_(range < kNarrowRange),
+      scale_(255.0 / static_cast<double>(range)),
+      reciprocal_(range <= kReciprocalRange
+                      ? ((std::uint64_t{255} << kReciprocalShift) + range - 1) / range
+                      : 0) {}
 
 std::uint8_t StretchScale::ExactLevel(std::uint64_t d, std::uint64_t range) {
   if (d >= range) return 255;
