@@ -54,5 +54,13 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/
 if $headless; then
   wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f >/dev/null
 fi
+# The caption buttons are glyphs of the Marlett font, which this Wine does not find in its own data
+# folder: without a copy in the prefix's font folder they draw as the letters "0 1 r".
+for fonts in /usr/share/wine/fonts /usr/lib/wine/fonts; do
+  if [ -f "$fonts/marlett.ttf" ]; then
+    cp "$fonts/marlett.ttf" "$prefix/drive_c/windows/Fonts/"
+    break
+  fi
+done
 wineserver -w
 echo "$stamp" >"$ready"
