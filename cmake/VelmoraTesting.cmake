@@ -24,10 +24,12 @@
 #     linked to velmora_win32_local, so it shares the LocalAlloc handle table with the host.
 #     A gtest executable names the plug-ins it loads with PLUGINS, or waits for all of them.
 #
-#   velmora_add_fuzzer(<name> SOURCES <files...> [LIBRARIES <libs...>])
-#     A libFuzzer target in ${CMAKE_BINARY_DIR}/fuzzers (VELMORA_FUZZ builds only; otherwise
-#     nothing). The target velmora_fuzzers builds them all. ./test runs each for a share of
-#     VELMORA_FUZZ_SECONDS, seeding its corpus from tests/fuzz-corpus/<name>/ when that exists.
+#   velmora_add_fuzzer(<name> SOURCES <files...> [LIBRARIES <libs...>] [CORPUS <folder>])
+#     VELMORA_FUZZ builds: a libFuzzer target in ${CMAKE_BINARY_DIR}/fuzzers, named after its
+#     seed corpus tests/fuzz-corpus/<folder>/ (default: <name>). The target velmora_fuzzers
+#     builds them all; ./test runs each for a share of VELMORA_FUZZ_SECONDS, seeded from that
+#     folder. Other builds (the Windows one too): the same harness with a main of our own that
+#     runs every file of the seed corpus once, as the test fuzz_corpus.<folder>.
 #
 # Test sources get two compile definitions to find the plug-ins:
 #   VELMORA_TEST_PLUGIN_DIR     the plug-in folder as a string literal, without a trailing
@@ -149,13 +151,32 @@ function(velmora_add_test_plugin name)
 endfunction()
 
 function(velmora_add_fuzzer name)
-  if(NOT VELMORA_FUZZ)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "CORPUS" "SOURCES;LIBRARIES")
+  set(corpus ${name})
+  if(arg_CORPUS)
+    set(corpus ${arg_CORPUS})
+  endif()
+  if(VELMORA_FUZZ)
+    add_executable(${name} ${arg_SOURCES})
+    target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${name} PROPERTIES
+      OUTPUT_NAME ${corpus} RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
+    add_dependencies(velmora_fuzzers ${name})
     return()
   endif()
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
-  add_executable(${name} ${arg_SOURCES})
+  set(folder ${PROJECT_SOURCE_DIR}/tests/fuzz-corpus/${corpus})
+  if(NOT IS_DIRECTORY ${folder})
+    return()
+  endif()
+  if(WIN32)
+    string(REPLACE "/" "\\\\" folder "${folder}")
+    set(folder "Z:${folder}")
+  endif()
+  add_executable(${name} ${arg_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp)
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
-  add_dependencies(velmora_fuzzers ${name})
+  target_compile_definitions(${name} PRIVATE "VELMORA_FUZZ_CORPUS=\"${folder}\"")
+  add_test(NAME fuzz_corpus.${corpus} COMMAND ${name})
+  set_tests_properties(fuzz_corpus.${corpus} PROPERTIES
+    LABELS fuzz_corpus ENVIRONMENT VELMORA_NO_DISPLAY=1)
 endfunction()

@@ -7,8 +7,6 @@
 // toward zero, which moves a negative whole product of a later row one unit toward zero; row 1's
 // products carry an offset that keeps them non-negative, so they stay as they are.) A file that
 // does not load must stop the run with an exception.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "combine/CombineRows.h"
+#include "tests/support/OwnedTempFolder.h"
 #include "vcl/Graphics.h"
 
 namespace {
@@ -34,26 +33,9 @@ constexpr const char* kCoefficients[] = {"1", "-1", "0.5", "2"};
 constexpr std::int64_t kUnits[] = {256, -256, 128, 512};  // 256 x the coefficients
 
 // The rows' files, in a folder of this process that goes when the fuzzer ends.
-class FuzzFolder {
- public:
-  FuzzFolder()
-      : path_(std::filesystem::temp_directory_path() /
-              ("velmora-fuzz-combine-" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(path_);
-  }
-  ~FuzzFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
-const FuzzFolder& Folder() {
-  static const FuzzFolder folder;
-  return folder;
+std::string FileInFolder(const std::string& name) {
+  static const test_support::OwnedTempFolder folder("velmora-fuzz-combine-");
+  return (folder.Path() / name).string();
 }
 
 struct Row {
@@ -109,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     row.units = kUnits[(data[1] >> (2 * i)) & 3];
     row.image = Load(row.file);
     if (row.image && std::int64_t{row.image->Width()} * row.image->Height() > kMaxPixels) return 0;
-    row.path = Folder().File("row" + std::to_string(i + 1) + ".bmp");
+    row.path = FileInFolder("row" + std::to_string(i + 1) + ".bmp");
     std::ofstream(row.path, std::ios::binary)
         .write(reinterpret_cast<const char*>(row.file.data()),
                static_cast<std::streamsize>(row.file.size()));
