@@ -14,9 +14,9 @@
 
 namespace vcl {
 
-// nullptr when the memory cannot be had.
+// nullptr when the memory cannot be had. A block goes back with the size it was asked for.
 void* AllocatePixelMemory(std::size_t bytes) noexcept;
-void FreePixelMemory(void* block) noexcept;
+void FreePixelMemory(void* block, std::size_t bytes) noexcept;
 
 template <class T>
 struct UninitializedAllocator {
@@ -31,7 +31,9 @@ struct UninitializedAllocator {
     if (block == nullptr) throw std::bad_alloc();
     return static_cast<T*>(block);
   }
-  void deallocate(T* block, std::size_t) noexcept { FreePixelMemory(block); }
+  void deallocate(T* block, std::size_t count) noexcept {
+    FreePixelMemory(block, count * sizeof(T));
+  }
 
   template <class U>
   void construct(U* p) noexcept {

@@ -8,6 +8,6 @@ void* AllocatePixelMemory(std::size_t bytes) noexcept {
   return std::malloc(bytes == 0 ? 1 : bytes);
 }
 
-void FreePixelMemory(void* block) noexcept { std::free(block); }
+void FreePixelMemory(void* block, std::size_t) noexcept { std::free(block); }
 
 }  // namespace vcl
