@@ -6,14 +6,13 @@
  * pixel block. Mode bits: 1 no information handle, 2 no pixel handle, 4 a pixel handle of size
  * 0, 8 GetPicture fails after it has filled the handles and freed the blocks again. */
 #include <stdint.h>
-#include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include "tests/plugins/susie_abi.h"
+#include "tests/plugins/susie_input.h"
 #include "win32/Win32.h"
 
-enum { kOk = 0, kUnknownFormat = 2, kBroken = 3, kNoMemory = 4, kReadError = 6 };
+enum { kOk = 0, kUnknownFormat = 2, kBroken = 3 };
 static const char kMagic[4] = {'F', 'U', 'Z', '1'};
 
 SUSIE_EXPORT int WINAPI GetPluginInfo(int infono, LPSTR buf, int buflen) {
@@ -49,57 +48,32 @@ static HLOCAL Block(const uint8_t* bytes, size_t size) {
   return handle;
 }
 
-/* Flag 1: the input in memory; otherwise a file name and the offset of the input in it. */
-static uint8_t* ReadInput(LPCSTR buf, LONG len, UINT flag, size_t* size) {
-  uint8_t* bytes;
-  FILE* file;
-  long end;
-  if ((flag & 7) == 1) {
-    if (len < 0) return NULL;
-    bytes = (uint8_t*)malloc((size_t)len + 1);
-    if (bytes != NULL) memcpy(bytes, buf, (size_t)len);
-    *size = (size_t)len;
-    return bytes;
-  }
-  file = fopen(buf, "rb");
-  if (file == NULL) return NULL;
-  if (fseek(file, 0, SEEK_END) != 0 || (end = ftell(file)) < len || fseek(file, len, SEEK_SET)) {
-    fclose(file);
-    return NULL;
-  }
-  *size = (size_t)(end - len);
-  bytes = (uint8_t*)malloc(*size + 1);
-  if (bytes != NULL && fread(bytes, 1, *size, file) != *size) {
-    free(bytes);
-    bytes = NULL;
-  }
-  fclose(file);
-  return bytes;
-}
-
 SUSIE_EXPORT int WINAPI GetPicture(LPCSTR buf, LONG len, UINT flag, HLOCAL* pHBInfo, HLOCAL* pHBm,
                                    ProgressCallback progress, DWORD_PTR data) {
-  size_t size = 0, infoSize;
+  SusieInput input;
+  const uint8_t* bytes;
+  size_t size, infoSize;
   uint8_t mode;
-  uint8_t* input = ReadInput(buf, len, flag, &size);
-  int result = kOk;
+  int result = SusieReadInput(buf, len, flag, &input);
   (void)progress;
   (void)data;
   *pHBInfo = NULL;
   *pHBm = NULL;
-  if (input == NULL) return kReadError;
-  if (size < 7 || memcmp(input, kMagic, sizeof kMagic) != 0) {
-    free(input);
+  if (result != kOk) return result;
+  bytes = input.bytes;
+  size = input.size;
+  if (size < 7 || memcmp(bytes, kMagic, sizeof kMagic) != 0) {
+    SusieFreeInput(&input);
     return kUnknownFormat;
   }
-  mode = input[4];
-  infoSize = (size_t)(input[5] | input[6] << 8);
+  mode = bytes[4];
+  infoSize = (size_t)(bytes[5] | bytes[6] << 8);
   if (infoSize > size - 7) infoSize = size - 7;
-  if (!(mode & 1)) *pHBInfo = Block(input + 7, infoSize);
+  if (!(mode & 1)) *pHBInfo = Block(bytes + 7, infoSize);
   if (mode & 4) {
     *pHBm = LocalAlloc(LMEM_MOVEABLE, 0);
   } else if (!(mode & 2)) {
-    *pHBm = Block(input + 7 + infoSize, size - 7 - infoSize);
+    *pHBm = Block(bytes + 7 + infoSize, size - 7 - infoSize);
   }
   if (mode & 8) {
     /* A failure hands nothing over: the blocks go, their stale handles stay in the host's
@@ -108,6 +82,6 @@ SUSIE_EXPORT int WINAPI GetPicture(LPCSTR buf, LONG len, UINT flag, HLOCAL* pHBI
     if (*pHBm != NULL) LocalFree(*pHBm);
     result = kBroken;
   }
-  free(input);
+  SusieFreeInput(&input);
   return result;
 }

@@ -24,6 +24,7 @@
 
 #include "tests/plugins/decode_format.h"
 #include "tests/plugins/susie_abi.h"
+#include "tests/plugins/susie_input.h"
 #include "win32/Win32.h"
 
 #ifndef DECODE_EXTENSIONS
@@ -31,7 +32,7 @@
 #endif
 
 /* Susie result codes used here. */
-enum { kOk = 0, kAborted = 1, kUnknownFormat = 2, kBroken = 3, kNoMemory = 4, kReadError = 6 };
+enum { kOk = 0, kAborted = 1, kUnknownFormat = 2, kBroken = 3, kNoMemory = 4 };
 
 /* ---- What the plug-in was asked ------------------------------------------------------------ */
 #define MAX_HANDED 256
@@ -69,50 +70,10 @@ SUSIE_EXPORT void WINAPI DecodeTestReset(void) {
 }
 
 /* ---- Reading the data ------------------------------------------------------------------------ */
-typedef struct {
-  const uint8_t* bytes;
-  size_t size;
-  uint8_t* owned; /* read from a file */
-} Data;
-
 static uint32_t U32(const uint8_t* p) {
   return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
 static uint16_t U16(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
-
-/* Flag 0: Buf names a file and Len is the offset of the image in it; Flag 1: Buf, Len in memory.
- * Only the low bits of Flag name the input kind. */
-static int ReadData(LPCSTR buf, LONG len, UINT flag, Data* data) {
-  memset(data, 0, sizeof *data);
-  if ((flag & 7) == 1) {
-    if (len < 0) return kReadError;
-    data->bytes = (const uint8_t*)buf;
-    data->size = (size_t)len;
-    return kOk;
-  }
-  {
-    FILE* file = fopen(buf, "rb");
-    long end;
-    if (file == NULL) return kReadError;
-    if (fseek(file, 0, SEEK_END) != 0 || (end = ftell(file)) < len ||
-        fseek(file, len, SEEK_SET) != 0) {
-      fclose(file);
-      return kReadError;
-    }
-    data->size = (size_t)(end - len);
-    data->owned = (uint8_t*)malloc(data->size + 1);
-    if (data->owned == NULL || fread(data->owned, 1, data->size, file) != data->size) {
-      free(data->owned);
-      fclose(file);
-      return kReadError;
-    }
-    fclose(file);
-    data->bytes = data->owned;
-    return kOk;
-  }
-}
-
-static void FreeData(Data* data) { free(data->owned); }
 
 typedef struct {
   int32_t width, height;
@@ -128,7 +89,7 @@ static size_t Stride(int32_t width, int bitCount) {
   return (((size_t)width * (size_t)bitCount + 31) / 32) * 4;
 }
 
-static int ParseImage(const Data* data, Image* image) {
+static int ParseImage(const SusieInput* data, Image* image) {
   const uint8_t* p = data->bytes;
   size_t needed;
   if (data->size < DECODE_HEADER_SIZE || memcmp(p, DECODE_MAGIC, 4) != 0) return kUnknownFormat;
@@ -365,7 +326,7 @@ __attribute__((no_sanitize_address, no_sanitize_undefined, noinline)) static voi
 
 static int Decode(LPCSTR buf, LONG len, UINT flag, int32_t step, HLOCAL* pHBInfo, HLOCAL* pHBm,
                   ProgressCallback progress, DWORD_PTR data) {
-  Data input;
+  SusieInput input;
   Image image;
   int result;
   *pHBInfo = NULL;
@@ -376,14 +337,14 @@ static int Decode(LPCSTR buf, LONG len, UINT flag, int32_t step, HLOCAL* pHBInfo
 #ifdef DECODE_FAULT
   Fault();
 #endif
-  result = ReadData(buf, len, flag, &input);
+  result = SusieReadInput(buf, len, flag, &input);
   if (result != kOk) return result;
   result = ParseImage(&input, &image);
 #ifdef DECODE_FAILS
   if (result == kOk) result = kUnknownFormat;
 #endif
   if (result == kOk) result = HandImage(&image, step, pHBInfo, pHBm, progress, data);
-  FreeData(&input);
+  SusieFreeInput(&input);
   return result;
 }
 
@@ -412,11 +373,11 @@ SUSIE_EXPORT int WINAPI IsSupported(LPCSTR filename, DWORD_PTR dw) {
 }
 
 SUSIE_EXPORT int WINAPI GetPictureInfo(LPCSTR buf, LONG len, UINT flag, PictureInfo* info) {
-  Data input;
+  SusieInput input;
   Image image;
   int result;
   ++gRecord.infoCalls;
-  result = ReadData(buf, len, flag, &input);
+  result = SusieReadInput(buf, len, flag, &input);
   if (result != kOk) return result;
   result = ParseImage(&input, &image);
   if (result == kOk) {
@@ -436,7 +397,7 @@ SUSIE_EXPORT int WINAPI GetPictureInfo(LPCSTR buf, LONG len, UINT flag, PictureI
     info->hInfo = 0;
 #endif
   }
-  FreeData(&input);
+  SusieFreeInput(&input);
   return result;
 }
 
