@@ -58,14 +58,21 @@ else()
 endif()
 
 # --- Paths the tests use --------------------------------------------------------------------
+# The text of a C string literal that names the Unix folder <path> for the program under test:
+# on Windows "Z:" + the path with each "/" turned into "\\" (an escaped backslash).
+function(velmora_path_literal var path)
+  if(WIN32)
+    string(REPLACE "/" "\\\\" path "${path}")
+    set(path "Z:${path}")
+  endif()
+  set(${var} "${path}" PARENT_SCOPE)
+endfunction()
+
 set(VELMORA_TEST_PLUGIN_OUTPUT_DIR ${CMAKE_BINARY_DIR}/tests/plugins)
+velmora_path_literal(VELMORA_TEST_PLUGIN_DIR_LITERAL ${VELMORA_TEST_PLUGIN_OUTPUT_DIR})
 if(WIN32)
-  # "Z:" + the path with each "/" turned into "\\" (an escaped backslash in a C literal).
-  string(REPLACE "/" "\\\\" _velmora_plugin_dir_win "${VELMORA_TEST_PLUGIN_OUTPUT_DIR}")
-  set(VELMORA_TEST_PLUGIN_DIR_LITERAL "Z:${_velmora_plugin_dir_win}")
   set(VELMORA_TEST_DIR_SEPARATOR_LITERAL "\\\\")
 else()
-  set(VELMORA_TEST_PLUGIN_DIR_LITERAL "${VELMORA_TEST_PLUGIN_OUTPUT_DIR}")
   set(VELMORA_TEST_DIR_SEPARATOR_LITERAL "/")
 endif()
 
@@ -169,10 +176,7 @@ function(velmora_add_fuzzer name)
   if(NOT IS_DIRECTORY ${folder})
     return()
   endif()
-  if(WIN32)
-    string(REPLACE "/" "\\\\" folder "${folder}")
-    set(folder "Z:${folder}")
-  endif()
+  velmora_path_literal(folder ${folder})
   add_executable(${name} ${arg_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp)
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
   target_compile_definitions(${name} PRIVATE "VELMORA_FUZZ_CORPUS=\"${folder}\"")
