@@ -22,9 +22,9 @@ TScrollBox::TLayout TScrollBox::Layout() const {
   const TScrollMetrics metrics = ScrollMetrics();
   const int outerWidth = std::max(0, Width() - 2 * metrics.SunkenEdge);
   const int outerHeight = std::max(0, Height() - 2 * metrics.SunkenEdge);
-  const TExtent content = ContentExtent();
-  const int contentWidth = content.Width, contentHeight = content.Height;
   TLayout layout;
+  layout.Content = ContentExtent();
+  const int contentWidth = layout.Content.Width, contentHeight = layout.Content.Height;
   layout.Vert = contentHeight > outerHeight;
   layout.Horz = contentWidth > outerWidth - (layout.Vert ? metrics.BarWidth : 0);
   if (layout.Horz && !layout.Vert) layout.Vert = contentHeight > outerHeight - metrics.BarWidth;
@@ -47,13 +47,13 @@ TScrollBarState TScrollBox::Bar(int content, int client, int position) const {
 TScrollBarState TScrollBox::HorzScrollBar() const {
   const TLayout layout = Layout();
   if (!layout.Horz) return {};
-  return Bar(ContentExtent().Width, layout.ClientWidth, horzPosition_);
+  return Bar(layout.Content.Width, layout.ClientWidth, horzPosition_);
 }
 
 TScrollBarState TScrollBox::VertScrollBar() const {
   const TLayout layout = Layout();
   if (!layout.Vert) return {};
-  return Bar(ContentExtent().Height, layout.ClientHeight, vertPosition_);
+  return Bar(layout.Content.Height, layout.ClientHeight, vertPosition_);
 }
 
 void TScrollBox::ScrollTo(int horzPosition, int vertPosition) {

@@ -39,13 +39,14 @@ class TScrollBox : public TWinControl {
   void ControlsChanged() override;
 
  private:
-  struct TLayout {
-    int ClientWidth = 0, ClientHeight = 0;
-    bool Horz = false, Vert = false;
-  };
   // The children's extent at scroll position 0.
   struct TExtent {
     int Width = 0, Height = 0;
+  };
+  struct TLayout {
+    TExtent Content;
+    int ClientWidth = 0, ClientHeight = 0;
+    bool Horz = false, Vert = false;
   };
   TExtent ContentExtent() const;
   TLayout Layout() const;
