@@ -2,16 +2,32 @@
 
 #include "app/AboutForm.h"
 #include "app/MainForm.h"
+#include "app/ResultForm.h"
 
 namespace velmora {
 
+TProgram::TProgram() {
+  application_.Initialize();
+  application_.SetTitle(kAppTitle);
+}
+
+bool TProgram::CreateWindows() {
+  try {
+    application_.CreateForm(Form1);
+    application_.CreateForm(Form2);
+    application_.CreateForm(Form3);
+    return true;
+  } catch (...) {
+    application_.HandleException(&application_);
+    return false;
+  }
+}
+
+void TProgram::Run() { application_.Run(); }
+
 void RunProgram() {
-  vcl::TApplication& application = vcl::Application();
-  application.Initialize();
-  application.SetTitle("Velmora");
-  application.CreateForm(Form1);
-  application.CreateForm(Form3);
-  application.Run();
+  TProgram program;
+  if (program.CreateWindows()) program.Run();
 }
 
 }  // namespace velmora

@@ -19,7 +19,7 @@ void ShellOpen(HWND window, const String& operation, const String& file, const S
   const auto ansiDirectory = Utf8ToAnsi(directory);
   if (ansiOperation && ansiFile && ansiDirectory) {
     ShellExecuteAFunction(window, ansiOperation->c_str(), ansiFile->c_str(), nullptr,
-                          ansiDirectory->c_str(), showCommand);
+                          directory.empty() ? nullptr : ansiDirectory->c_str(), showCommand);
   } else {
     detail::ShellOpenWide(window, operation, file, directory, showCommand);
   }

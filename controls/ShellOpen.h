@@ -20,7 +20,7 @@ extern TShellExecuteA ShellExecuteAFunction;
 // is UTF-8 and holds every text).
 extern TShellExecuteW ShellExecuteWFunction;
 
-// Opens file with no parameters.
+// Opens file with no parameters; an empty directory is no working folder.
 void ShellOpen(HWND window, const String& operation, const String& file, const String& directory,
                INT showCommand);
 

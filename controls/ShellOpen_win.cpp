@@ -10,7 +10,7 @@ namespace detail {
 void ShellOpenWide(HWND window, const String& operation, const String& file,
                    const String& directory, INT showCommand) {
   ShellExecuteWFunction(window, Utf8ToWide(operation).c_str(), Utf8ToWide(file).c_str(), nullptr,
-                        Utf8ToWide(directory).c_str(), showCommand);
+                        directory.empty() ? nullptr : Utf8ToWide(directory).c_str(), showCommand);
 }
 
 }  // namespace detail

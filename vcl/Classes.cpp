@@ -238,13 +238,21 @@ namespace {
 // Loaded for every component of the tree still marked csLoading: the owned
 // ones first, in order of creation, then the owner. The flag is cleared
 // before each call, so Loaded overrides already see the component loaded.
-void NotifyLoaded(TComponent& component) {
+void NotifyLoaded(TComponent& component, const std::function<void()>& loadedFailed) {
   for (int i = 0; i < component.ComponentCount(); ++i) {
     TComponent& child = *component.Components(i);
-    if ((child.ComponentState() & csLoading) != 0) NotifyLoaded(child);
+    if ((child.ComponentState() & csLoading) != 0) NotifyLoaded(child, loadedFailed);
   }
   component.TComponent::Loaded();
-  component.Loaded();
+  if (!loadedFailed) {
+    component.Loaded();
+    return;
+  }
+  try {
+    component.Loaded();
+  } catch (...) {
+    loadedFailed();
+  }
 }
 
 void ClearLoading(TComponent& component) {
@@ -254,11 +262,12 @@ void ClearLoading(TComponent& component) {
 
 }  // namespace
 
-void ReadLayout(TComponent& root, const std::function<void()>& build) {
+void ReadLayout(TComponent& root, const std::function<void()>& build,
+                const std::function<void()>& loadedFailed) {
   root.BeginLoading();
   try {
     build();
-    NotifyLoaded(root);
+    NotifyLoaded(root, loadedFailed);
   } catch (...) {
     // A failed layout leaves no component waiting for its Loaded.
     ClearLoading(root);

@@ -164,6 +164,9 @@ class TComponent : public TObject {
 // meanwhile with a loading owner. Then every loading component gets Loaded(),
 // those it owns first (in order of creation), root last; csLoading is cleared
 // just before each call. When build or a Loaded throws, none stays loading.
-void ReadLayout(TComponent& root, const std::function<void()>& build);
+// With `loadedFailed`, a Loaded that throws is reported by calling it inside
+// the handler of that exception, and the other components still get theirs.
+void ReadLayout(TComponent& root, const std::function<void()>& build,
+                const std::function<void()>& loadedFailed = {});
 
 }  // namespace vcl

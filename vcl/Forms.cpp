@@ -187,6 +187,7 @@ void TForm::Close() {
 
 void TForm::VisibleChanged() {
   if (Visible()) {
+    if (this == Application().MainForm()) Application().ShowAppWindow();
     PlaceOnFirstShow();
     if (activeControl_ == nullptr) ActivateControl(FindNextControl(nullptr, true));
     if (OnShow) OnShow(this);
@@ -242,8 +243,12 @@ bool TForm::DispatchMessageHandler(TMessage& message) {
 }
 
 void TForm::LoadLayout(const std::function<void()>& build) {
-  ReadLayout(*this, build);
-  if (OnCreate) OnCreate(this);
+  // A component whose start-up fails (a plug-in set whose search met a
+  // faulting plug-in) is reported in the error box and the form still comes
+  // up, the other components loaded; so is a failing OnCreate. A layout that
+  // cannot be built fails the form.
+  ReadLayout(*this, build, [this] { Application().HandleException(this); });
+  if (OnCreate) CallHandled(this, [this] { OnCreate(this); });
 }
 
 // --- TApplication -----------------------------------------------------------------------------

@@ -134,7 +134,8 @@ class TApplication : public TComponent {
   const String& Title() const { return title_; }
   void SetTitle(const String& title);
   String ExeName() const;
-  // The application's top-level window, owner of the shell requests.
+  // The application's top-level window: it owns the main form and has the
+  // taskbar button, which shows Title.
   HWND Handle() const { return handle_; }
 
   // Creates a form owned by the application; the first one becomes the
@@ -171,6 +172,8 @@ class TApplication : public TComponent {
   static void PlatformErrorBox(const String& text, const String& caption);  // backend
   void CreateAppWindow();                                                   // backend
   void DestroyAppWindow();                                                  // backend
+  // Puts the program's button in the taskbar (when the main form shows).
+  void ShowAppWindow();  // backend
   void UpdateAppWindowTitle();
   bool HandleOneMessage(bool wait);  // backend; false when none was waiting
   void PostQuit();                   // backend

@@ -30,6 +30,7 @@ void TApplication::PlatformErrorBox(const String& text, const String& caption) {
 
 void TApplication::CreateAppWindow() {}
 void TApplication::DestroyAppWindow() {}
+void TApplication::ShowAppWindow() {}
 void TApplication::UpdateAppWindowTitle() {}
 bool TApplication::HandleOneMessage(bool) { return false; }
 void TApplication::PostQuit() {}

@@ -70,12 +70,15 @@ void TForm::CreateParams(TCreateParams& params) {
   params.ClassName = L"VelmoraForm";
   params.Style = styles.style;
   params.ExStyle = styles.exStyle;
-  // The main form stands alone (its own taskbar button); the others belong
-  // to it, so they stay above it and go with it.
+  // The taskbar button is the application window's and carries its title,
+  // so the main form belongs to that window, whenever its own window comes
+  // into being (also while it is still being created, before CreateForm has
+  // made it the main form). The other forms belong to the main form, so they
+  // stay above it and go with it.
   TForm* mainForm = Application().MainForm();
   if (mainForm != nullptr && mainForm != this) {
     params.WndParent = mainForm->Handle();
-  } else if (mainForm == nullptr) {
+  } else {
     params.WndParent = Application().Handle();
   }
 }
@@ -86,6 +89,15 @@ bool TForm::HandleMessage(TMessage& message) {
     case WM_CLOSE:
       Close();
       return true;
+    case WM_SYSCOMMAND:
+      // The main form goes down to the taskbar with the application window
+      // that owns it (an owned window alone would shrink to a title bar).
+      if ((message.WParam & 0xFFF0) == SC_MINIMIZE && this == Application().MainForm() &&
+          Application().Handle() != nullptr) {
+        ShowWindow(Application().Handle(), SW_MINIMIZE);
+        return true;
+      }
+      return false;
     case WM_SETFOCUS: {
       // The form passes the focus on to its active control.
       TWinControl* control =
@@ -117,19 +129,57 @@ void TApplication::PlatformErrorBox(const String& text, const String& caption) {
   MessageBoxW(owner, Utf8ToWide(text).c_str(), Utf8ToWide(caption).c_str(), MB_ICONERROR | MB_OK);
 }
 
+namespace {
+
+// The application window: no size of its own, it stands for the program in
+// the taskbar. Activating it (from the taskbar) activates the main form;
+// closing it closes the main form.
+LRESULT CALLBACK AppWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  TForm* mainForm = Application().MainForm();
+  HWND mainWindow =
+      mainForm != nullptr && mainForm->HandleAllocated() ? mainForm->Handle() : nullptr;
+  switch (message) {
+    case WM_SETFOCUS:
+      if (mainWindow != nullptr && IsWindowVisible(mainWindow) && IsWindowEnabled(mainWindow)) {
+        SetFocus(mainWindow);
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      if (mainForm != nullptr) {
+        CallHandled(mainForm, [mainForm] { mainForm->Close(); });
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
 void TApplication::CreateAppWindow() {
   static const bool registered = [] {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.lpfnWndProc = AppWindowProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
     windowClass.lpszClassName = L"VelmoraApplication";
     return RegisterClassExW(&windowClass) != 0;
   }();
   (void)registered;
-  handle_ = CreateWindowExW(0, L"VelmoraApplication", Utf8ToWide(title_).c_str(), WS_POPUP, 0, 0, 0,
+  // A caption and a system menu, so that the taskbar button has a menu, but
+  // no size: the window itself is never seen.
+  handle_ = CreateWindowExW(0, L"VelmoraApplication", Utf8ToWide(title_).c_str(),
+                            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0,
                             0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+void TApplication::ShowAppWindow() {
+  if (handle_ != nullptr && !IsWindowVisible(handle_)) ShowWindow(handle_, SW_SHOWNA);
 }
 
 void TApplication::DestroyAppWindow() {

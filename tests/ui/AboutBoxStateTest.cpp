@@ -8,6 +8,7 @@
 #include "app/AboutForm.h"
 #include "app/MainForm.h"
 #include "app/Program.h"
+#include "app/ResultForm.h"
 #include "tests/ui/UiTestSupport.h"
 
 namespace {
@@ -200,21 +201,28 @@ TEST(AboutBoxHandlers, HandCursorOverTheLinkAndTheDefaultAfterIt) {
   EXPECT_EQ(link.Font().Color(), clBlue);
 }
 
-TEST(Startup, TitleThenMainWindowThenHiddenAboutBox) {
-  TestApplication app;
+TEST(Startup, TitleThenMainWindowThenHiddenResultWindowAndAboutBox) {
   Form1 = nullptr;
+  Form2 = nullptr;
   Form3 = nullptr;
-  app.App().Terminate();  // the message loop ends at once
-  RunProgram();
-  EXPECT_EQ(app.App().Title(), "Velmora");
+  TProgram program;
+  vcl::TApplication& app = program.Application();
+  app.ErrorBox = [](const String& text, const String&) { ADD_FAILURE() << text; };
+  ASSERT_TRUE(program.CreateWindows());
+  app.Terminate();  // the message loop ends at once
+  program.Run();
+  EXPECT_EQ(app.Title(), "Velmora");
   ASSERT_NE(Form1, nullptr);
+  ASSERT_NE(Form2, nullptr);
   ASSERT_NE(Form3, nullptr);
-  EXPECT_EQ(app.App().MainForm(), Form1);
-  EXPECT_EQ(app.App().Components(0), Form1);
-  EXPECT_EQ(app.App().Components(1), Form3);
+  EXPECT_EQ(app.MainForm(), Form1);
+  EXPECT_EQ(app.Components(0), Form1);
+  EXPECT_EQ(app.Components(1), Form2);
+  EXPECT_EQ(app.Components(2), Form3);
   EXPECT_TRUE(Form1->Visible());
+  EXPECT_FALSE(Form2->Visible());
   EXPECT_FALSE(Form3->Visible());
-  app.App().ProcessMessages();  // the quit request, where there is a queue
+  app.ProcessMessages();  // the quit request, where there is a queue
 }
 
 }  // namespace

@@ -281,6 +281,8 @@ LSTATUS WINAPI RegCloseKey(HKEY hKey);
 #define SW_SHOWMAXIMIZED 3
 #define SW_SHOW 5
 
+#define WM_DROPFILES 0x0233
+
 /* Records the call and returns (HINSTANCE)42, a success value (> 32). */
 HINSTANCE WINAPI ShellExecuteA(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters,
                                LPCSTR lpDirectory, INT nShowCmd);

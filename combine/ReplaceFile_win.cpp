@@ -1,8 +1,8 @@
-#include "cli/ReplaceFile.h"
+#include "combine/ReplaceFile.h"
 #include "vcl/TextConv.h"
 #include "win32/Win32.h"
 
-namespace velmora::cli {
+namespace velmora {
 
 bool MoveReplacing(const std::string& from, const std::string& to) {
   return MoveFileExW(vcl::Utf8ToWide(from).c_str(), vcl::Utf8ToWide(to).c_str(),
@@ -13,4 +13,4 @@ void RemoveFileQuietly(const std::string& name) { DeleteFileW(vcl::Utf8ToWide(na
 
 unsigned long ProcessNumber() { return GetCurrentProcessId(); }
 
-}  // namespace velmora::cli
+}  // namespace velmora

@@ -1,10 +1,10 @@
-#include "cli/ResultFile.h"
+#include "combine/ResultFile.h"
 
-#include "cli/ReplaceFile.h"
+#include "combine/ReplaceFile.h"
 #include "vcl/Classes.h"
 #include "vcl/SysUtils.h"
 
-namespace velmora::cli {
+namespace velmora {
 namespace {
 
 [[noreturn]] void CannotCreate(const std::string& fileName) {
@@ -34,4 +34,4 @@ void SaveResult(vcl::TPicture& result, const std::string& fileName) {
   }
 }
 
-}  // namespace velmora::cli
+}  // namespace velmora

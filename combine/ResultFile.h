@@ -7,10 +7,10 @@
 
 #include "vcl/Graphics.h"
 
-namespace velmora::cli {
+namespace velmora {
 
 // Raises EFCreateError ("ファイル %s を作成できません" with `fileName`) when the
 // file cannot be written; the destination is then as it was.
 void SaveResult(vcl::TPicture& result, const std::string& fileName);
 
-}  // namespace velmora::cli
+}  // namespace velmora

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace velmora::cli {
+namespace velmora {
 
 // Renames `from` to `to`, replacing an existing `to` in one step; false on
 // failure, with `from` left in place.
@@ -14,4 +14,4 @@ void RemoveFileQuietly(const std::string& name);
 // A number that differs between processes running at the same time.
 unsigned long ProcessNumber();
 
-}  // namespace velmora::cli
+}  // namespace velmora

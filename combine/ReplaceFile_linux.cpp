@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "cli/ReplaceFile.h"
+#include "combine/ReplaceFile.h"
 
-namespace velmora::cli {
+namespace velmora {
 
 bool MoveReplacing(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
@@ -14,4 +14,4 @@ void RemoveFileQuietly(const std::string& name) { unlink(name.c_str()); }
 
 unsigned long ProcessNumber() { return static_cast<unsigned long>(getpid()); }
 
-}  // namespace velmora::cli
+}  // namespace velmora
