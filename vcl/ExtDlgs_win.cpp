@@ -1,6 +1,7 @@
 // The open-picture dialog: the explorer-style open dialog with a child
 // dialog built in memory (a caption and an owner-drawn pane to the right of
 // the standard controls) and a hook that previews each highlighted file.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,24 @@ void DrawPane(const DRAWITEMSTRUCT& item, const TPicturePreview& preview) {
   preview.Draw(canvas, {r.left + 2, r.top + 2, r.right - 2, r.bottom - 2});
 }
 
+// The system places the dialog at its owner's corner; widened by the pane, it
+// may then reach past the screen's edge, hiding the preview. Moved in whole.
+void KeepOnScreen(HWND dialog) {
+  RECT rect;
+  if (!GetWindowRect(dialog, &rect)) return;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+  const RECT& area = monitor.rcWork;
+  LONG left = std::min(rect.left, area.right - (rect.right - rect.left));
+  LONG top = std::min(rect.top, area.bottom - (rect.bottom - rect.top));
+  left = std::max(left, area.left);
+  top = std::max(top, area.top);
+  if (left != rect.left || top != rect.top) {
+    SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 UINT_PTR CALLBACK PreviewHook(HWND child, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     const auto* ofn = reinterpret_cast<const OPENFILENAMEW*>(lParam);
@@ -126,6 +145,7 @@ UINT_PTR CALLBACK PreviewHook(HWND child, UINT message, WPARAM wParam, LPARAM lP
   CallHandled(nullptr, [&] {
     if (message == WM_NOTIFY) {
       const auto* notify = reinterpret_cast<const OFNOTIFYW*>(lParam);
+      if (notify->hdr.code == CDN_INITDONE) KeepOnScreen(GetParent(child));
       if (notify->hdr.code == CDN_SELCHANGE) PreviewSelection(child, *session->Preview);
       if (notify->hdr.code == CDN_FOLDERCHANGE) {
         session->Preview->Clear();

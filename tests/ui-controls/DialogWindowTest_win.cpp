@@ -89,6 +89,31 @@ TEST(OpenPictureDialogWindow, PreviewsTheHighlightedFileAndReturnsTheChosenOne) 
   EXPECT_EQ(dialog.Preview().Picture(), nullptr) << "the preview goes with the dialog";
 }
 
+TEST(OpenPictureDialogWindow, StaysOnTheScreenWhenItsOwnerIsNearTheEdge) {
+  DialogsOnForm f;
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  // The owner's corner close to the right and bottom edges: placed there the
+  // dialog, widened by its preview pane, would reach past them.
+  SetWindowPos(f.form->Handle(), nullptr, work.right - 200, work.bottom - 150, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER);
+  Settle();
+  RECT placed{};
+  DialogDriver driver([&](HWND window) {
+    Sleep(200);
+    GetWindowRect(window, &placed);
+    PressDialogButton(window, IDCANCEL);
+  });
+  f.form->OpenPictureDialog1->Execute();
+  driver.Join();
+  ASSERT_TRUE(driver.SawDialog());
+  EXPECT_GT(placed.right - placed.left, 200) << "the dialog was measured";
+  EXPECT_GE(placed.left, work.left);
+  EXPECT_GE(placed.top, work.top);
+  EXPECT_LE(placed.right, work.right);
+  EXPECT_LE(placed.bottom, work.bottom);
+}
+
 TEST(SaveDialogWindow, ANameTypedWithoutExtensionGetsBmpAndTheNameIsKept) {
   DialogsOnForm f;
   TSaveDialog& dialog = *f.form->SaveDialog1;
