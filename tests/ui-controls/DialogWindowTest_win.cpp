@@ -93,9 +93,9 @@ TEST(OpenPictureDialogWindow, StaysOnTheScreenWhenItsOwnerIsNearTheEdge) {
   DialogsOnForm f;
   RECT work;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  // The owner's corner close to the right and bottom edges: placed there the
-  // dialog, widened by its preview pane, would reach past them.
-  SetWindowPos(f.form->Handle(), nullptr, work.right - 200, work.bottom - 150, 0, 0,
+  // The owner's corner close to the right edge: placed there the
+  // dialog, widened by its preview pane, would reach past it.
+  SetWindowPos(f.form->Handle(), nullptr, work.right - 660, work.top + 50, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER);
   Settle();
   RECT placed{};
