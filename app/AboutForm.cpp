@@ -1,6 +1,7 @@
 #include "app/AboutForm.h"
 
 #include "app/AppIcon.h"
+#include "app/FormLayout.h"
 #include "app/UiFont.h"
 
 namespace velmora {
@@ -10,19 +11,6 @@ using namespace vcl;
 TForm3* Form3 = nullptr;
 
 namespace {
-
-// A label of the layout: placed with its stored size, which auto-size then
-// replaces by its text's.
-template <typename Label>
-Label* PlaceLabel(TForm& form, const char* name, int left, int top, int width, int height,
-                  const String& caption) {
-  auto* label = new Label(&form);
-  label->SetName(name);
-  label->SetParent(&form);
-  label->SetBounds(left, top, width, height);
-  label->SetCaption(caption);
-  return label;
-}
 
 // The link's fonts: the window's font, underlined, in a look's colour.
 void LinkFont(TFont& font, TColor color) {
@@ -45,21 +33,20 @@ TForm3::TForm3(TComponent* owner) : TForm(owner) {
     SetFormStyle(fsStayOnTop);
     SetPosition(poMainFormCenter);
 
-    Image1 = new TImage(this);
-    Image1->SetName("Image1");
-    Image1->SetParent(this);
-    Image1->SetBounds(16, 8, 41, 41);
+    Image1 = Place<TImage>(*this, "Image1", 16, 8, 41, 41);
     Image1->SetStretch(true);
     DrawAppIcon(*Image1->Picture().Bitmap(), clSilver);
 
-    Label1 = PlaceLabel<TLabel>(*this, "Label1", 88, 16, 64, 16, "Velmora");
+    Label1 = PlaceCaptioned<TLabel>(*this, "Label1", 88, 16, 64, 16, akLeft | akTop, "Velmora");
     Label1->Font().SetHeight(-16);
-    Label2 = PlaceLabel<TLabel>(*this, "Label2", 152, 40, 63, 12, "Version 1.11");
-    Label3 = PlaceLabel<TLabel>(*this, "Label3", 80, 80, 84, 12, kOrganisation);
-    Label4 =
-        PlaceLabel<TLabel>(*this, "Label4", 32, 64, 187, 12, "複数グレースケール画像相互の加減");
+    Label2 =
+        PlaceCaptioned<TLabel>(*this, "Label2", 152, 40, 63, 12, akLeft | akTop, "Version 1.11");
+    Label3 = PlaceCaptioned<TLabel>(*this, "Label3", 80, 80, 84, 12, akLeft | akTop, kOrganisation);
+    Label4 = PlaceCaptioned<TLabel>(*this, "Label4", 32, 64, 187, 12, akLeft | akTop,
+                                    "複数グレースケール画像相互の加減");
 
-    LightLabel1 = PlaceLabel<TLightLabel>(*this, "LightLabel1", 40, 96, 172, 12, kHomePage);
+    LightLabel1 = PlaceCaptioned<TLightLabel>(*this, "LightLabel1", 40, 96, 172, 12, akLeft | akTop,
+                                              kHomePage);
     LightLabel1->SetColor(clBtnFace);
     LinkFont(LightLabel1->Font(), clBlue);
     LightLabel1->SetLightColor(clBtnFace);
@@ -78,10 +65,7 @@ TForm3::TForm3(TComponent* owner) : TForm(owner) {
     };
     LightLabel1->OnMouseLeave = [this](TObject* sender) { LightLabel1MouseLeave(sender); };
 
-    BitBtn1 = new TBitBtn(this);
-    BitBtn1->SetName("BitBtn1");
-    BitBtn1->SetParent(this);
-    BitBtn1->SetBounds(88, 120, 65, 25);
+    BitBtn1 = Place<TBitBtn>(*this, "BitBtn1", 88, 120, 65, 25);
     BitBtn1->SetTabOrder(0);
     BitBtn1->SetCaption("OK");
     BitBtn1->SetKind(bkOK);

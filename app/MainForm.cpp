@@ -2,6 +2,7 @@
 
 #include "app/AboutForm.h"
 #include "app/DroppedFiles.h"
+#include "app/FormLayout.h"
 #include "app/Glyphs.h"
 #include "app/ResultForm.h"
 #include "app/UiFont.h"
@@ -36,24 +37,6 @@ class TRunTitle {
   TRunTitle(const TRunTitle&) = delete;
   TRunTitle& operator=(const TRunTitle&) = delete;
 };
-
-template <typename Control>
-Control* Place(TForm& form, const char* name, int left, int top, int width, int height,
-               TAnchors anchors) {
-  auto* control = new Control(&form);
-  control->SetName(name);
-  control->SetParent(&form);
-  control->SetBounds(left, top, width, height);
-  control->SetAnchors(anchors);
-  return control;
-}
-
-TBitBtn* PlaceButton(TForm& form, const char* name, int left, int top, int width, int height,
-                     TAnchors anchors, const String& caption) {
-  auto* button = Place<TBitBtn>(form, name, left, top, width, height, anchors);
-  button->SetCaption(caption);
-  return button;
-}
 
 void SetGlyph(TBitBtn& button, void (*draw)(TBitmap&)) {
   TBitmap glyph;
@@ -90,15 +73,17 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
       StringGrid1SelectCell(sender, col, row, canSelect);
     };
 
-    BitBtn1 = PlaceButton(*this, "BitBtn1", 24, 224, 81, 33, akLeft | akBottom, "実行");
+    BitBtn1 = PlaceCaptioned<TBitBtn>(*this, "BitBtn1", 24, 224, 81, 33, akLeft | akBottom, "実行");
     BitBtn1->SetKind(bkOK);
     BitBtn1->OnClick = [this](TObject* sender) { BitBtn1Click(sender); };
 
-    BitBtn2 = PlaceButton(*this, "BitBtn2", 288, 224, 81, 33, akLeft | akBottom, "終了");
+    BitBtn2 =
+        PlaceCaptioned<TBitBtn>(*this, "BitBtn2", 288, 224, 81, 33, akLeft | akBottom, "終了");
     SetGlyph(*BitBtn2, DrawQuitGlyph);
     BitBtn2->OnClick = [this](TObject* sender) { BitBtn2Click(sender); };
 
-    BitBtn3 = PlaceButton(*this, "BitBtn3", 160, 224, 81, 33, akLeft | akBottom, "画像保存");
+    BitBtn3 =
+        PlaceCaptioned<TBitBtn>(*this, "BitBtn3", 160, 224, 81, 33, akLeft | akBottom, "画像保存");
     SetGlyph(*BitBtn3, DrawSaveGlyph);
     BitBtn3->OnClick = [this](TObject* sender) { BitBtn3Click(sender); };
 
@@ -106,19 +91,18 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     Edit1->Font().SetHeight(-13);
     Edit1->SetAutoSize(false);
 
-    BitBtn4 = PlaceButton(*this, "BitBtn4", 344, 0, 49, 25, akLeft | akTop, "ﾊﾞｰｼﾞｮﾝ");
+    BitBtn4 = PlaceCaptioned<TBitBtn>(*this, "BitBtn4", 344, 0, 49, 25, akLeft | akTop, "ﾊﾞｰｼﾞｮﾝ");
     BitBtn4->OnClick = [this](TObject* sender) { BitBtn4Click(sender); };
 
-    BitBtn5 = PlaceButton(*this, "BitBtn5", 288, 0, 49, 25, akLeft | akTop, "使い方");
+    BitBtn5 = PlaceCaptioned<TBitBtn>(*this, "BitBtn5", 288, 0, 49, 25, akLeft | akTop, "使い方");
     BitBtn5->OnClick = [this](TObject* sender) { BitBtn5Click(sender); };
 
-    CheckBox1 = Place<TCheckBox>(*this, "CheckBox1", 256, 192, 97, 17, akLeft | akBottom);
-    CheckBox1->SetCaption("明度調整");
+    CheckBox1 = PlaceCaptioned<TCheckBox>(*this, "CheckBox1", 256, 192, 97, 17, akLeft | akBottom,
+                                          "明度調整");
 
-    Label1 = Place<TLabel>(*this, "Label1", 0, 8, 256, 12, akLeft | akTop);
-    Label1->SetCaption(" 係数は実数値を入力、ファイル名はクリックで選択");
-    Label2 = Place<TLabel>(*this, "Label2", 64, 192, 36, 12, akLeft | akBottom);
-    Label2->SetCaption("定数項");
+    Label1 = PlaceCaptioned<TLabel>(*this, "Label1", 0, 8, 256, 12, akLeft | akTop,
+                                    " 係数は実数値を入力、ファイル名はクリックで選択");
+    Label2 = PlaceCaptioned<TLabel>(*this, "Label2", 64, 192, 36, 12, akLeft | akBottom, "定数項");
 
     OpenPictureDialog1 = new TOpenPictureDialog(this);
     OpenPictureDialog1->SetName("OpenPictureDialog1");

@@ -1,5 +1,6 @@
 #include "app/ResultForm.h"
 
+#include "app/FormLayout.h"
 #include "app/UiFont.h"
 
 namespace velmora {
@@ -19,23 +20,14 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
     SetWindowFont(Font(), -12);
     SetPosition(poDesigned);
 
-    ScrollBox1 = new TScrollBox(this);
-    ScrollBox1->SetName("ScrollBox1");
-    ScrollBox1->SetParent(this);
-    ScrollBox1->SetBounds(0, 0, 425, 305);
-    ScrollBox1->SetAnchors(akLeft | akTop | akRight | akBottom);
+    ScrollBox1 =
+        Place<TScrollBox>(*this, "ScrollBox1", 0, 0, 425, 305, akLeft | akTop | akRight | akBottom);
     ScrollBox1->SetTracking(true);
 
-    Image1 = new TImage(this);
-    Image1->SetName("Image1");
-    Image1->SetParent(ScrollBox1);
-    Image1->SetBounds(0, 0, 105, 105);
+    Image1 = Place<TImage>(*this, "Image1", 0, 0, 105, 105, akLeft | akTop, ScrollBox1);
     Image1->SetAutoSize(true);
 
-    Image2 = new TImage(this);
-    Image2->SetName("Image2");
-    Image2->SetParent(this);
-    Image2->SetBounds(208, 32, 105, 105);
+    Image2 = Place<TImage>(*this, "Image2", 208, 32, 105, 105);
     Image2->SetVisible(false);
   });
 }
