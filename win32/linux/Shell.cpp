@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "win32/Win32.h"
@@ -41,6 +43,11 @@ DropTable& Drops() {
   return table;
 }
 
+std::function<void(HDROP, UINT)>& DropQueryHook() {
+  static std::function<void(HDROP, UINT)> hook;
+  return hook;
+}
+
 }  // namespace
 
 std::vector<VelmoraShellCall>& VelmoraShellCalls() {
@@ -56,6 +63,10 @@ std::vector<VelmoraDragAccept>& VelmoraDragAcceptCalls() {
 HDROP VelmoraCreateDrop(const std::vector<std::string>& names) { return Drops().Create(names); }
 
 std::size_t VelmoraLiveDropCount() { return Drops().LiveCount(); }
+
+void VelmoraSetDropQueryHook(std::function<void(HDROP, UINT)> hook) {
+  DropQueryHook() = std::move(hook);
+}
 
 extern "C" {
 
@@ -74,6 +85,7 @@ void WINAPI DragAcceptFiles(HWND hWnd, BOOL fAccept) {
 UINT WINAPI DragQueryFileA(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cch) {
   const std::vector<std::string>* names = Drops().Find(hDrop);
   if (!names) return 0;
+  if (DropQueryHook()) DropQueryHook()(hDrop, iFile);
   if (iFile == 0xFFFFFFFFu) return static_cast<UINT>(names->size());
   if (iFile >= names->size()) return 0;
   const std::string& name = (*names)[iFile];

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ std::vector<VelmoraShellCall>& VelmoraShellCalls();
 // DragFinish.
 HDROP VelmoraCreateDrop(const std::vector<std::string>& names);
 std::size_t VelmoraLiveDropCount();
+// Runs before every DragQueryFileA on a live drop answers (an empty hook: none); a test may look
+// at the program's state from inside its drop handler, or throw to interrupt it.
+void VelmoraSetDropQueryHook(std::function<void(HDROP drop, UINT index)> hook);
 struct VelmoraDragAccept {
   HWND window;
   BOOL accept;
