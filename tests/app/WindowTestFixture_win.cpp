@@ -1,0 +1,125 @@
+#include "tests/app/WindowTestFixture_win.h"
+
+#include "tests/app/DropFiles.h"
+#include "tests/ui-controls/TestFiles.h"
+#include "tests/ui-controls/WindowDriver.h"
+#include "tests/ui/PointerInput_win.h"
+#include "vcl/TextConv.h"
+
+namespace app_window_test {
+
+using namespace vcl;
+using namespace velmora;
+
+namespace {
+
+BOOL CALLBACK AddVisibleWindow(HWND window, LPARAM data) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == GetCurrentProcessId() && IsWindowVisible(window))
+    reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> VisibleWindows() {
+  std::vector<HWND> windows;
+  EnumWindows(&AddVisibleWindow, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+std::vector<HWND> TaskbarWindows() {
+  std::vector<HWND> windows = VisibleWindows();
+  std::erase_if(windows, [](HWND window) {
+    const LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
+    return (exStyle & WS_EX_APPWINDOW) == 0 &&
+           (GetWindow(window, GW_OWNER) != nullptr || (exStyle & WS_EX_TOOLWINDOW) != 0);
+  });
+  return windows;
+}
+
+std::string TitleOf(HWND window) { return ui_controls::WindowTextOf(window); }
+
+MessageBoxSeen ReadMessageBox(HWND box) {
+  // The message is the static control with id 0xFFFF.
+  return {ui_controls::WindowTextOf(GetDlgItem(box, 0xFFFF)), ui_controls::WindowTextOf(box),
+          GetDlgItem(box, IDOK) != nullptr};
+}
+
+ProgramWindowTest::ProgramWindowTest() {
+  wchar_t folder[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, folder);
+  currentFolder_ = folder;
+  systemErrorBox_ = App().ErrorBox;
+  // An error that a test does not expect is recorded (and fails it) instead
+  // of waiting in a box for a user.
+  App().ErrorBox = [this](const String& text, const String& caption) {
+    errorBoxes.push_back({text, caption});
+  };
+}
+
+ProgramWindowTest::~ProgramWindowTest() {
+  Screen().SetCursor(crDefault);
+  SetCurrentDirectoryW(currentFolder_.c_str());
+}
+
+void ProgramWindowTest::SetUp() {
+  ASSERT_TRUE(program_->CreateWindows());
+  Form1->Show();
+  ASSERT_NE(Grid(), nullptr) << "no windows: is there a display?";
+  ui_controls::BringToFront(Form1->Handle());
+  ASSERT_EQ(GetFocus(), Grid()) << "the table is first in the tab order";
+}
+
+std::string ProgramWindowTest::PathOf(const std::string& name) const {
+  return WideToUtf8(folder_.Path().wstring()) + "\\" + name;
+}
+
+std::string ProgramWindowTest::WriteBitmap(const std::string& name, int width, int height) {
+  const std::string path = PathOf(name);
+  ui_controls::WriteTestBitmap(path, width, height);
+  return path;
+}
+
+void ProgramWindowTest::ClickWindow(HWND window) {
+  RECT client;
+  GetClientRect(window, &client);
+  ui_test::ClickAt(window, client.right / 2, client.bottom / 2);
+  ui_controls::Pump();
+}
+
+void ProgramWindowTest::ClickCell(int col, int row) {
+  const TRect cell = Form1->StringGrid1->CellRect(col, row);
+  ASSERT_GT(cell.Width(), 0) << "cell " << col << "," << row << " is not in view";
+  ui_test::ClickAt(Grid(), (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+  ui_controls::Pump();
+}
+
+void ProgramWindowTest::TypeCoefficients(const std::vector<std::wstring>& coefficients) {
+  for (std::size_t i = 0; i < coefficients.size(); ++i) {
+    ui_controls::TypeText(coefficients[i]);
+    ui_controls::TypeKey(i + 1 < coefficients.size() ? VK_DOWN : VK_RETURN);
+  }
+  ui_controls::Pump();
+}
+
+void ProgramWindowTest::DropFiles(const std::vector<std::string>& names) {
+  PostMessageW(Form1->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(app_test::CreateDrop(names)),
+               0);
+  ui_controls::Pump();
+  // Asked at once, before a later block could take the freed handle's value.
+  EXPECT_EQ(app_test::LiveDropCount(), 0u) << "the main window did not release the drop";
+}
+
+void ProgramWindowTest::FillRows(const std::vector<std::wstring>& coefficients,
+                                 const std::vector<std::string>& files) {
+  TypeCoefficients(coefficients);
+  DropFiles(files);
+}
+
+bool ProgramWindowTest::ResultShown() const {
+  return Form2->Visible() && IsWindowVisible(Form2->Handle());
+}
+
+}  // namespace app_window_test
