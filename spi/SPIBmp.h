@@ -99,7 +99,10 @@ class TInSPIAbleData : public vcl::TObject {
   // After GetPicture / GetPreview: handles of a failed call dropped, an exception that the
   // progress handler raised inside the call raised again, and the image checked.
   void TakeResult(std::int32_t result);
+  // Keeps a whole image that passes the check; frees whatever else a call handed over.
   void CheckImage();
+  // ReleaseImage without the text information of the attempt.
+  void ReleaseBitmap();
   void DoProgress(vcl::TProgressStage stage, std::uint8_t percent, const vcl::String& msg);
   static std::int32_t WINAPI ProgressCallback(std::int32_t num, std::int32_t denom,
                                               SusieValue data);

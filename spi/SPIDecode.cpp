@@ -50,13 +50,17 @@ const void* TInSPIAbleData::Bits() {
 }
 
 void TInSPIAbleData::ReleaseImage() {
+  ReleaseBitmap();
+  HLOCAL textInfo = FPictureInfo.InfoHandle();
+  FreeHandle(textInfo);
+  FPictureInfo.SetInfoHandle(nullptr);
+}
+
+void TInSPIAbleData::ReleaseBitmap() {
   UnlockHandle(FHBInfo, FBitmapInfo);
   UnlockHandle(FHBm, FBits);
   FreeHandle(FHBInfo);
   FreeHandle(FHBm);
-  HLOCAL textInfo = FPictureInfo.InfoHandle();
-  FreeHandle(textInfo);
-  FPictureInfo.SetInfoHandle(nullptr);
   FLayout = {};
 }
 
@@ -157,7 +161,12 @@ void TInSPIAbleData::TakeResult(std::int32_t result) {
 }
 
 void TInSPIAbleData::CheckImage() {
-  if (IsEmpty()) return;
+  // A call that handed over one of the two blocks: that one is freed, or the next call of the
+  // attempt would overwrite it.
+  if (IsEmpty()) {
+    ReleaseBitmap();
+    return;
+  }
   LockHandle(FHBInfo, FBitmapInfo);
   LockHandle(FHBm, FBits);
   std::optional<PluginDibLayout> layout;
@@ -168,7 +177,7 @@ void TInSPIAbleData::CheckImage() {
   if (layout) {
     FLayout = *layout;
   } else {
-    ReleaseImage();
+    ReleaseBitmap();
   }
 }
 

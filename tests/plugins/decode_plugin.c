@@ -13,6 +13,8 @@
  *   DECODE_FAULT            GetPicture writes through a null pointer
  *   DECODE_TEXT_INFO        GetPictureInfo hands over a text-information handle
  *   DECODE_HOSTILE          spoils what GetPicture hands over as the file's quirk field says
+ *   DECODE_HOSTILE_PREVIEW  exports GetPreview (as DECODE_PREVIEW) and spoils what it hands over
+ *                           as the quirk field says; GetPicture's image stays whole
  *
  * Every build exports DecodeTestQuery and DecodeTestReset (decode_format.h): what it was asked,
  * and how many of the local-memory handles it handed over are still valid. */
@@ -29,6 +31,24 @@
 
 #ifndef DECODE_EXTENSIONS
 #define DECODE_EXTENSIONS "*.vti"
+#endif
+
+#ifdef DECODE_HOSTILE_PREVIEW
+#define DECODE_PREVIEW
+#endif
+#if defined(DECODE_HOSTILE) || defined(DECODE_HOSTILE_PREVIEW)
+#define DECODE_SPOILS
+#endif
+/* Whether GetPicture and GetPreview spoil what they hand over. */
+#ifdef DECODE_HOSTILE
+#define SPOIL_PICTURE 1
+#else
+#define SPOIL_PICTURE 0
+#endif
+#ifdef DECODE_HOSTILE_PREVIEW
+#define SPOIL_PREVIEW 1
+#else
+#define SPOIL_PREVIEW 0
 #endif
 
 /* Susie result codes used here. */
@@ -186,7 +206,7 @@ static int Report(ProgressCallback progress, int num, int denom, DWORD_PTR data)
 #endif
 }
 
-#ifdef DECODE_HOSTILE
+#ifdef DECODE_SPOILS
 static void SpoilHeader(uint32_t quirk, BITMAPINFOHEADER* header, size_t* infoSize,
                         size_t* bitsSize) {
   switch (quirk) {
@@ -244,8 +264,9 @@ static void SpoilHandles(uint32_t quirk, HLOCAL* pHBInfo, HLOCAL* pHBm) {
 }
 #endif
 
-/* Builds the DIB of `image` scaled down by `step` (1: the whole image) and hands it over. */
-static int HandImage(const Image* image, int32_t step, HLOCAL* pHBInfo, HLOCAL* pHBm,
+/* Builds the DIB of `image` scaled down by `step` (1: the whole image) and hands it over, spoilt as
+ * the image's quirk says if `spoil` is set. */
+static int HandImage(const Image* image, int32_t step, int spoil, HLOCAL* pHBInfo, HLOCAL* pHBm,
                      ProgressCallback progress, DWORD_PTR data) {
   const int32_t width = (image->width + step - 1) / step;
   const int32_t height = (image->height + step - 1) / step;
@@ -292,9 +313,10 @@ static int HandImage(const Image* image, int32_t step, HLOCAL* pHBInfo, HLOCAL* 
     if (progress != NULL && Report(progress, y + 1, height, data) != 0) result = kAborted;
   }
 
+  (void)spoil;
   if (result == kOk) {
-#ifdef DECODE_HOSTILE
-    SpoilHeader(image->quirk, &header, &infoSize, &bitsSize);
+#ifdef DECODE_SPOILS
+    if (spoil) SpoilHeader(image->quirk, &header, &infoSize, &bitsSize);
 #endif
     memcpy(info, &header, sizeof header);
     *pHBInfo = AllocCopy(info, infoSize, infoSize);
@@ -304,8 +326,8 @@ static int HandImage(const Image* image, int32_t step, HLOCAL* pHBInfo, HLOCAL* 
       FreeHanded(pHBm);
       result = kNoMemory;
     }
-#ifdef DECODE_HOSTILE
-    else {
+#ifdef DECODE_SPOILS
+    else if (spoil) {
       SpoilHandles(image->quirk, pHBInfo, pHBm);
     }
 #endif
@@ -324,8 +346,8 @@ __attribute__((no_sanitize_address, no_sanitize_undefined, noinline)) static voi
 }
 #endif
 
-static int Decode(LPCSTR buf, LONG len, UINT flag, int32_t step, HLOCAL* pHBInfo, HLOCAL* pHBm,
-                  ProgressCallback progress, DWORD_PTR data) {
+static int Decode(LPCSTR buf, LONG len, UINT flag, int32_t step, int spoil, HLOCAL* pHBInfo,
+                  HLOCAL* pHBm, ProgressCallback progress, DWORD_PTR data) {
   SusieInput input;
   Image image;
   int result;
@@ -343,7 +365,7 @@ static int Decode(LPCSTR buf, LONG len, UINT flag, int32_t step, HLOCAL* pHBInfo
 #ifdef DECODE_FAILS
   if (result == kOk) result = kUnknownFormat;
 #endif
-  if (result == kOk) result = HandImage(&image, step, pHBInfo, pHBm, progress, data);
+  if (result == kOk) result = HandImage(&image, step, spoil, pHBInfo, pHBm, progress, data);
   SusieFreeInput(&input);
   return result;
 }
@@ -404,13 +426,13 @@ SUSIE_EXPORT int WINAPI GetPictureInfo(LPCSTR buf, LONG len, UINT flag, PictureI
 SUSIE_EXPORT int WINAPI GetPicture(LPCSTR buf, LONG len, UINT flag, HLOCAL* pHBInfo, HLOCAL* pHBm,
                                    ProgressCallback progress, DWORD_PTR data) {
   ++gRecord.pictureCalls;
-  return Decode(buf, len, flag, 1, pHBInfo, pHBm, progress, data);
+  return Decode(buf, len, flag, 1, SPOIL_PICTURE, pHBInfo, pHBm, progress, data);
 }
 
 #ifdef DECODE_PREVIEW
 SUSIE_EXPORT int WINAPI GetPreview(LPCSTR buf, LONG len, UINT flag, HLOCAL* pHBInfo, HLOCAL* pHBm,
                                    ProgressCallback progress, DWORD_PTR data) {
   ++gRecord.previewCalls;
-  return Decode(buf, len, flag, 2, pHBInfo, pHBm, progress, data);
+  return Decode(buf, len, flag, 2, SPOIL_PREVIEW, pHBInfo, pHBm, progress, data);
 }
 #endif

@@ -121,6 +121,33 @@ TEST_F(SourceTest, AsksForThePreviewFirstWhenGraphicPreviewIsOn) {
   }
 }
 
+// A preview that the plug-in reports as done but hands over only half of, or in a form that the
+// check refuses, is released before the picture is asked for.
+TEST_F(SourceTest, ReleasesAFailedPreviewBeforeAskingForThePicture) {
+  const DecodeQuirk quirks[] = {kQuirkNoBits, kQuirkNoInfo, kQuirkUnlockable, kQuirkShortBits};
+  for (const DecodeQuirk quirk : quirks) {
+    SCOPED_TRACE("quirk " + std::to_string(quirk));
+    VtiImage image = PatternImage(8, kWidth, kRows);
+    image.Quirk = quirk;
+    const String path = AddFile("preview.vti", image.File());
+    plugins_.Clear();
+    plugins_.Add("decode_hostile_preview");
+    plugins_.Set().SetGraphicPreview(true);
+    {
+      TSPIGraphic graphic;
+      graphic.LoadFromFile(path);
+      EXPECT_EQ(graphic.Width(), kWidth);  // the picture, not the preview
+      const DecodeTestRecord record = plugins_.Record("decode_hostile_preview");
+      EXPECT_EQ(record.previewCalls, 1);
+      EXPECT_EQ(record.pictureCalls, 1);
+    }
+    EXPECT_EQ(plugins_.LiveHandles(), 0);
+    if (const std::optional<std::size_t> live = LiveLocalHandles()) {
+      EXPECT_EQ(*live, 0u);
+    }
+  }
+}
+
 TEST_F(SourceTest, ReportsOnePercentForAZeroDenominator) {
   plugins_.Add("decode_zeroden");
   TSPIGraphic graphic;
