@@ -151,6 +151,21 @@ LRESULT CALLBACK AppWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         return 0;
       }
       break;
+    case WM_SIZE:
+      // Minimised, the program's windows go down to the taskbar with this
+      // window, and come back when it is restored: the main form it owns and
+      // the forms the main form owns. Windows hides one level of owned
+      // windows by itself; Wine hides them only for the active window
+      // minimised through its system menu, which this window never is.
+      if (wParam == SIZE_MINIMIZED) {
+        if (mainWindow != nullptr) ShowOwnedPopups(mainWindow, FALSE);
+        ShowOwnedPopups(window, FALSE);
+      } else if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) {
+        // Only the windows hidden above show again.
+        ShowOwnedPopups(window, TRUE);
+        if (mainWindow != nullptr) ShowOwnedPopups(mainWindow, TRUE);
+      }
+      break;
     default:
       break;
   }

@@ -2,7 +2,7 @@
 // it: the row table worked with the mouse and keyboard, the open-picture
 // dialog run from a file cell, files dropped as the shell drops them, runs
 // started with the Run button and Enter, the application title and the
-// taskbar button during a run.
+// taskbar button during a run, minimising and restoring.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -388,6 +388,50 @@ INSTANTIATE_TEST_SUITE_P(Ways, ThreeRowRun,
                          [](const testing::TestParamInfo<StartRun>& info) {
                            return std::string(info.param == StartRun::RunButton ? "run_button"
                                                                                 : "enter_key");
+                         });
+
+// --- Minimising ------------------------------------------------------------------------------
+
+enum class Restore { SystemCommand, ShowWindow };
+
+class MinimiseAndRestore : public ProgramWindowTest, public testing::WithParamInterface<Restore> {};
+
+TEST_P(MinimiseAndRestore, TheProgramsWindowsGoDownWithTheApplicationWindowAndComeBackWithIt) {
+  HWND app = AppWindow();
+  HWND main = Form1->Handle();
+  ClickWindow(Form1->BitBtn4->Handle());  // the About box, which the main window owns
+  HWND about = Form3->Handle();
+  ASSERT_TRUE(IsWindowVisible(about));
+  // The main window's minimise box.
+  PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(PumpUntil([&] { return IsIconic(app) != FALSE; }));
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(main) && !IsWindowVisible(about); }))
+      << "hidden with the application window: main " << IsWindowVisible(main) << ", About box "
+      << IsWindowVisible(about);
+  EXPECT_TRUE(IsWindowVisible(app)) << "the taskbar button stays";
+  EXPECT_FALSE(IsIconic(main));
+
+  // The taskbar button restores the application window.
+  if (GetParam() == Restore::SystemCommand) {
+    PostMessageW(app, WM_SYSCOMMAND, SC_RESTORE, 0);
+  } else {
+    ShowWindow(app, SW_RESTORE);
+  }
+  ASSERT_TRUE(PumpUntil([&] { return IsIconic(app) == FALSE; }));
+  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(main) && IsWindowVisible(about); }))
+      << "shown again: main " << IsWindowVisible(main) << ", About box " << IsWindowVisible(about);
+  EXPECT_TRUE(Form1->Visible());
+  EXPECT_TRUE(Form3->Visible());
+  EXPECT_FALSE(IsIconic(main));
+  EXPECT_EQ(app_window_test::TaskbarWindows(), std::vector<HWND>{app});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MinimiseAndRestore,
+                         testing::Values(Restore::SystemCommand, Restore::ShowWindow),
+                         [](const testing::TestParamInfo<Restore>& info) {
+                           return std::string(info.param == Restore::SystemCommand
+                                                  ? "system_command"
+                                                  : "show_window");
                          });
 
 }  // namespace
