@@ -84,8 +84,11 @@ class TInSPIAbleData : public vcl::TObject {
 
   // Copies the first bytes of the data, at most `count`, into `buffer`.
   virtual void ReadHeader(std::uint8_t* buffer, std::size_t count) = 0;
-  // The arguments of the picture calls for the data from `offset` on; nullopt when there is no
-  // data there.
+  // Whether the plug-ins are asked at `offset` at all (default: yes; the header buffer holds
+  // zeros where the data does not reach).
+  virtual bool OffersAt(std::int32_t) { return true; }
+  // The arguments of the picture calls for the data from `offset` on, asked once a plug-in has
+  // accepted the header there; nullopt when the data cannot be handed over.
   virtual std::optional<PluginInput> InputAt(std::int32_t offset) = 0;
   // The name given to IsSupported.
   virtual std::string SupportName();
@@ -120,7 +123,8 @@ class TInSPIAbleData : public vcl::TObject {
 };
 
 // Hands the file to the plug-ins by name (Flag 0), in the ANSI code page or by its short name;
-// a path that the code page cannot express at all goes to them as data in memory (Flag 1).
+// a path that the code page cannot express at all goes to them as data in memory (Flag 1),
+// read when the first plug-in accepts the header (which, unreadable, is zeros).
 class TInSPIAbleFromFile : public TInSPIAbleData {
  public:
   TInSPIAbleFromFile(TSPIGraphic* graphic, const vcl::String& fileName);
@@ -148,6 +152,8 @@ class TInSPIAbleFromStream : public TInSPIAbleData {
 
  protected:
   void ReadHeader(std::uint8_t* buffer, std::size_t count) override;
+  // Not past the end of the data.
+  bool OffersAt(std::int32_t offset) override;
   std::optional<PluginInput> InputAt(std::int32_t offset) override;
 
  private:

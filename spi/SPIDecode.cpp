@@ -114,10 +114,12 @@ std::string TInSPIAbleData::SupportName() { return PluginNameText(FFileName); }
 
 void TInSPIAbleData::TryPlugin(const TInSPI& plugin, const std::uint8_t* buffer,
                                std::int32_t offset) {
-  const std::optional<PluginInput> input = InputAt(offset);
-  if (!input) return;
+  if (!OffersAt(offset)) return;
   const std::string name = SupportName();
   if (plugin.IsSupported(name.c_str(), reinterpret_cast<SusieValue>(buffer + offset)) == 0) return;
+  // Data that cannot be handed over fails this plug-in's attempt alone.
+  const std::optional<PluginInput> input = InputAt(offset);
+  if (!input) return;
   FetchPictureInfo(plugin, *input);
   const TSPIs* set = SPIsInstance();
   if (set != nullptr && set->GraphicPreview()) {
@@ -229,7 +231,8 @@ std::string TInSPIAbleFromFile::SupportName() {
 std::optional<PluginInput> TInSPIAbleFromFile::InputAt(std::int32_t offset) {
   if (const std::optional<std::string>& path = OpenablePath())
     return PluginInput{path->c_str(), offset, SusieInputFile};
-  // No plug-in can open this path: it gets the content in memory instead.
+  // No plug-in can open this path: it gets the content in memory instead, read once a plug-in
+  // accepted the header.
   if (!FContent) {
     auto content = std::make_unique<vcl::TMemoryStream>();
     try {
@@ -267,6 +270,8 @@ void TInSPIAbleFromStream::ReadHeader(std::uint8_t* buffer, std::size_t count) {
   const std::size_t size = std::min(count, static_cast<std::size_t>(FSize));
   if (size > 0) std::memcpy(buffer, FMemory, size);
 }
+
+bool TInSPIAbleFromStream::OffersAt(std::int32_t offset) { return offset < FSize; }
 
 std::optional<PluginInput> TInSPIAbleFromStream::InputAt(std::int32_t offset) {
   if (offset >= FSize) return std::nullopt;

@@ -9,6 +9,7 @@
  *   DECODE_TOP_DOWN         hands the rows over top-down (negative biHeight)
  *   DECODE_PREVIEW          exports GetPreview: every second pixel of every second row
  *   DECODE_FAILS            accepts the data in IsSupported, then GetPicture fails with 2
+ *   DECODE_ACCEPTS_ALL      IsSupported accepts any data (decoding still needs the format)
  *   DECODE_ZERO_DENOMINATOR progress calls (y, 0)
  *   DECODE_FAULT            GetPicture writes through a null pointer
  *   DECODE_TEXT_INFO        GetPictureInfo hands over a text-information handle
@@ -391,7 +392,11 @@ SUSIE_EXPORT int WINAPI IsSupported(LPCSTR filename, DWORD_PTR dw) {
   ++gRecord.supportedCalls;
   CopyName(gRecord.supportedName, filename);
   memcpy(gRecord.supportedHead, head, sizeof gRecord.supportedHead);
+#ifdef DECODE_ACCEPTS_ALL
+  return 1;
+#else
   return memcmp(head, DECODE_MAGIC, 4) == 0;
+#endif
 }
 
 SUSIE_EXPORT int WINAPI GetPictureInfo(LPCSTR buf, LONG len, UINT flag, PictureInfo* info) {

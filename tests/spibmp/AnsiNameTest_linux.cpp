@@ -6,6 +6,9 @@
 #include "tests/spibmp/DecodeTestSupport.h"
 
 namespace spi::test {
+
+String ForeignName(const std::string& rest) { return "bild-\xFF" + rest; }
+
 namespace {
 
 class AnsiNameTest : public DecodeTest {
@@ -25,7 +28,7 @@ TEST_F(AnsiNameTest, AUtf8NameGoesToThePluginAsItIs) {
 
 TEST_F(AnsiNameTest, ANameOutsideTheCodePageGoesAsDataInMemory) {
   const std::string file = PatternImage(8, 3, 2).File();
-  const String path = AddFile("bild-\xFF.vti", std::string(128, 'm') + file);
+  const String path = AddFile(ForeignName(".vti"), std::string(128, 'm') + file);
   TSPIGraphic graphic;
   graphic.LoadFromFile(path);
   EXPECT_EQ(graphic.Width(), 3);

@@ -9,10 +9,11 @@
 #include "vcl/TextConv.h"
 
 namespace spi::test {
-namespace {
 
 // Thai KO KAI: in neither code page 1252 nor 932.
-constexpr const char* kForeignLetter = "\xE0\xB8\x81";
+String ForeignName(const std::string& rest) { return "\xE0\xB8\x81" + rest; }
+
+namespace {
 
 class AnsiNameTest : public DecodeTest {
  protected:
@@ -29,7 +30,7 @@ TEST_F(AnsiNameTest, AnAnsiNameGoesToThePluginAsItIs) {
 }
 
 TEST_F(AnsiNameTest, ANameOutsideTheCodePageGoesByItsShortNameOrAsData) {
-  const String name = String(kForeignLetter) + "-image.vti";
+  const String name = ForeignName("-image.vti");
   if (vcl::Utf8ToAnsi(name))
     GTEST_SKIP() << "code page " << GetACP() << " holds the letter; nothing to show";
   const std::string file = PatternImage(8, 3, 2).File();

@@ -106,6 +106,11 @@ std::vector<ProgressEntry> DecodingEvents(vcl::TObject* sender, int rows, int la
 // stand-in), else nullopt (LocalMemory_linux.cpp / _win.cpp).
 std::optional<std::size_t> LiveLocalHandles();
 
+// `rest` behind a stem that the platform's ANSI code page cannot express where it is the usual
+// one: a byte that is no UTF-8 on Linux, a Thai letter on Windows (AnsiNameTest_linux.cpp /
+// _win.cpp).
+String ForeignName(const std::string& rest);
+
 // Start-up of SPIBmp, a plug-in set and a temporary folder for each test; at its end every
 // handle that a plug-in handed over must have been freed.
 class DecodeTest : public ::testing::Test {
