@@ -43,6 +43,7 @@ TEST(MainWindowLayout, FormSizeCaptionColourFontAndCentredPlace) {
   EXPECT_EQ(Form1->Caption(), "Velmora");
   EXPECT_EQ(Form1->ClientWidth(), 403);
   EXPECT_EQ(Form1->ClientHeight(), 276);
+  EXPECT_EQ(Form1->BorderStyle(), bsSizeable);
   EXPECT_EQ(Form1->Color(), clBtnFace);
   ExpectWindowFont(Form1->Font(), -12);
   EXPECT_EQ(w.App().MainForm(), Form1);

@@ -41,8 +41,9 @@ TEST(ResultWindowLayout, HiddenAtItsDesignedPlaceWithTheScrollBoxAndTheTwoImages
   EXPECT_EQ(box.BoundsRect(), (TRect{0, 0, 425, 305}));
   EXPECT_EQ(box.Anchors(), akLeft | akTop | akRight | akBottom);
   EXPECT_TRUE(box.Tracking());
-  EXPECT_GE(Form2->ClientWidth(), 425) << "the box fills the client area";
-  EXPECT_GE(Form2->ClientHeight(), 305);
+  EXPECT_EQ(Form2->ClientWidth(), 425) << "the box fills the client area";
+  EXPECT_EQ(Form2->ClientHeight(), 305);
+  EXPECT_EQ(Form2->BorderStyle(), bsSizeable);
 
   const TImage& result = *Form2->Image1;
   EXPECT_EQ(result.Parent(), Form2->ScrollBox1);
@@ -113,6 +114,14 @@ TEST(ResultWindowShow, ARunWhileItIsOpenKeepsItsPlaceAndTakesTheNewSize) {
     EXPECT_EQ(Form2->Image1->Width(), size.width);
     EXPECT_EQ(Form2->Image1->Height(), size.height);
   }
+  // An icon as row 1 counts as an empty image: the result is 0 x 0 and so is the image, not the
+  // size of the result before.
+  r.w.SetRow(1, "1", r.folder.Write("empty.ico", velmora::fixtures::EncodeIcon()));
+  r.w.Press(*Form1->BitBtn1);
+  ASSERT_TRUE(r.w.errorBoxes.empty());
+  EXPECT_TRUE(Form2->Visible());
+  EXPECT_EQ(Form2->Image1->Width(), 0);
+  EXPECT_EQ(Form2->Image1->Height(), 0);
 }
 
 TEST(ResultWindowShow, ClosedItComesBackAtItsLastPlaceWithTheNextRun) {
