@@ -26,6 +26,24 @@ String TextOfBuffer(const char* buffer) {
   return vcl::AnsiToUtf8(std::string(buffer, strnlen(buffer, SusieTextBufferSize - 1)));
 }
 
+// Loading and unloading run the plug-in's start-up and shut-down code, which is guarded like its
+// entry points. A fault at start-up means that the file is no plug-in that can be loaded.
+HMODULE LoadPluginModule(const String& fileName, const std::string& ansiName) {
+  try {
+    return CallPlugin(fileName, [&] { return LoadLibraryA(ansiName.c_str()); });
+  } catch (const vcl::EExternal&) {
+    return nullptr;
+  }
+}
+
+// A fault at shut-down leaves the module to the system; the wrapper is gone all the same.
+void FreePluginModule(const String& fileName, HMODULE module) noexcept {
+  try {
+    CallPlugin(fileName, [&] { return FreeLibrary(module); });
+  } catch (const vcl::EExternal&) {
+  }
+}
+
 template <class T>
 std::unique_ptr<TSPI> CreateAs(const String& fileName) {
   return T::Create(fileName);
@@ -59,14 +77,14 @@ TSPIClass TSPI::StaticClass() {
 TSPI::~TSPI() {
   FExtensions.Clear();
   FDescriptions.Clear();
-  if (FHandle != nullptr) FreeLibrary(FHandle);
+  if (FHandle != nullptr) FreePluginModule(FFileName, FHandle);
 }
 
 void TSPI::Construct(const String& fileName) {
   FFileName = fileName;
   // A name that the ANSI code page cannot express names no file that LoadLibraryA can load.
   const std::optional<std::string> ansiName = vcl::Utf8ToAnsi(fileName);
-  if (ansiName) FHandle = LoadLibraryA(ansiName->c_str());
+  if (ansiName) FHandle = LoadPluginModule(fileName, *ansiName);
   if (FHandle == nullptr) throw ESPIFOpenErrorSPI(vcl::Format(msg::kFOpenErrorSPI, {fileName}));
 
   char modulePath[SusieTextBufferSize] = {};

@@ -112,6 +112,8 @@ using TSPIClass = const TSPIClassInfo*;
 // the ANSI code page already (vcl::Utf8ToAnsi). Every call into the plug-in goes through the
 // fault guard (PluginGuard.h): a hardware fault inside it surfaces as vcl::EExternal (or a
 // subclass) naming FileName; a progress callback runs its host code in a HostCallbackScope.
+// Loading and unloading the DLL (its start-up and shut-down code) are guarded as well: a fault
+// at load counts as a file that cannot be loaded, one at unload is dropped.
 class TSPI : public vcl::TObject {
  public:
   // Loads and wraps the DLL as a plain TSPI (needs only GetPluginInfo). Raises

@@ -17,6 +17,10 @@
  *   SPI_FAULT_DIVIDE       GetPluginInfo divides an integer by zero
  *   SPI_FAULT_ILLEGAL      GetPluginInfo runs an undefined instruction
  *   SPI_FPU                GetPluginInfo and GetPicture change the x87 control word and MXCSR
+ *   SPI_ATTACH_FPU         its start-up and shut-down (DllMain; a shared object's constructor
+ *                          and destructor) load the x87 control word 0x007F and MXCSR 0x7F80
+ *   SPI_ATTACH_FAULT       its start-up writes through a null pointer
+ *   SPI_DETACH_FAULT       its shut-down writes through a null pointer
  *
  * The picture entry points echo their arguments so that tests see what the host passed:
  *   IsSupported     returns strlen(name) * 1000 + the first byte of the data block
@@ -49,19 +53,6 @@ static void LogEvent(const char* event, int number) {
     fprintf(log, "%s %s\n", SPI_LOG, event);
   fclose(log);
 }
-
-#ifdef _WIN32
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
-  (void)instance;
-  (void)reserved;
-  if (reason == DLL_PROCESS_ATTACH) LogEvent("attach", -1);
-  if (reason == DLL_PROCESS_DETACH) LogEvent("detach", -1);
-  return TRUE;
-}
-#else
-__attribute__((constructor)) static void OnAttach(void) { LogEvent("attach", -1); }
-__attribute__((destructor)) static void OnDetach(void) { LogEvent("detach", -1); }
-#endif
 #else
 #define LogEvent(event, number) ((void)0)
 #endif
@@ -69,7 +60,7 @@ __attribute__((destructor)) static void OnDetach(void) { LogEvent("detach", -1);
 /* Volatile, so that the compiler cannot see the fault coming; the sanitizers are kept out, as
  * the fault itself is what the host must survive. */
 #define SPI_FAULTING __attribute__((no_sanitize("address", "undefined"), noinline))
-#if defined(SPI_FAULT_ACCESS)
+#if defined(SPI_FAULT_ACCESS) || defined(SPI_ATTACH_FAULT) || defined(SPI_DETACH_FAULT)
 static volatile uintptr_t gNowhere = 0;
 SPI_FAULTING static int Fault(void) {
   *(volatile int*)gNowhere = 1;
@@ -93,6 +84,51 @@ static void ChangeFpuControl(void) {
 }
 #else
 #define ChangeFpuControl() ((void)0)
+#endif
+
+/* ---- Start-up and shut-down ------------------------------------------------------------------ */
+#if defined(SPI_LOG) || defined(SPI_ATTACH_FPU) || defined(SPI_ATTACH_FAULT) || \
+    defined(SPI_DETACH_FAULT)
+#ifdef SPI_ATTACH_FPU
+/* 24-bit precision on the x87, round toward zero on SSE. */
+static void LoadAttachFpuControl(void) {
+  uint16_t x87 = 0x007F;
+  uint32_t mxcsr = 0x7F80;
+  __asm__ volatile("fldcw %0" : : "m"(x87));
+  __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
+}
+#else
+#define LoadAttachFpuControl() ((void)0)
+#endif
+
+static void OnAttach(void) {
+  LogEvent("attach", -1);
+  LoadAttachFpuControl();
+#ifdef SPI_ATTACH_FAULT
+  Fault();
+#endif
+}
+
+static void OnDetach(void) {
+  LogEvent("detach", -1);
+  LoadAttachFpuControl();
+#ifdef SPI_DETACH_FAULT
+  Fault();
+#endif
+}
+
+#ifdef _WIN32
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+  (void)instance;
+  (void)reserved;
+  if (reason == DLL_PROCESS_ATTACH) OnAttach();
+  if (reason == DLL_PROCESS_DETACH) OnDetach();
+  return TRUE;
+}
+#else
+__attribute__((constructor)) static void Attach(void) { OnAttach(); }
+__attribute__((destructor)) static void Detach(void) { OnDetach(); }
+#endif
 #endif
 
 #ifndef SPI_NO_GETPLUGININFO

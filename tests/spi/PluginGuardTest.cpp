@@ -1,6 +1,7 @@
 // The plug-in fault guard with real plug-ins: faults end the call with an exception, guarded
-// calls nest, the floating-point settings are the host's again after every call and inside the
-// host's callbacks, and faults outside guarded calls still end the process.
+// calls nest, the floating-point settings are the host's again after every call (the loading
+// and unloading of a plug-in included) and inside the host's callbacks, and faults outside
+// guarded calls still end the process.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -58,6 +59,40 @@ TEST(CallPlugin, PutsTheHostsFloatingPointSettingsBack) {
   // Also through a wrapper's construction, which calls the plug-in many times.
   EXPECT_NE(CreateSPI(plugin.Path()), nullptr);
   EXPECT_TRUE(SameFpuControl(SaveFpuControl(), before));
+}
+
+// A plug-in's start-up and shut-down run its code too (DllMain; a shared object's constructor
+// and destructor): what they do to the floating-point settings must not stay in the host.
+TEST(PluginModule, LoadAndUnloadLeaveTheHostsFloatingPointSettings) {
+  const String path = PluginPath("spis_attach_fpu");
+  const FpuControl host = SaveFpuControl();
+  // Loaded and unloaded bare, the plug-in's settings stay in the host.
+  FpuControl afterLoad;
+  FpuControl afterUnload;
+  {
+    const HMODULE module = LoadLibraryA(path.c_str());
+    afterLoad = SaveFpuControl();
+    guard_detail::RestoreFpuControl(host, false);
+    ASSERT_NE(module, nullptr);
+    FreeLibrary(module);
+    afterUnload = SaveFpuControl();
+    guard_detail::RestoreFpuControl(host, false);
+  }
+  EXPECT_EQ(afterLoad.x87, 0x007F);
+  EXPECT_EQ(afterLoad.mxcsr, 0x7F80u);
+  EXPECT_EQ(afterUnload.x87, 0x007F);
+
+  std::unique_ptr<TSPI> spi = CreateSPI(path);
+  afterLoad = SaveFpuControl();
+  guard_detail::RestoreFpuControl(host, false);
+  ASSERT_NE(spi, nullptr);
+  spi.reset();
+  afterUnload = SaveFpuControl();
+  guard_detail::RestoreFpuControl(host, false);
+  EXPECT_TRUE(SameFpuControl(afterLoad, host))
+      << std::hex << afterLoad.x87 << " " << afterLoad.mxcsr;
+  EXPECT_TRUE(SameFpuControl(afterUnload, host))
+      << std::hex << afterUnload.x87 << " " << afterUnload.mxcsr;
 }
 
 // Callback state of the tests below; the callback itself must not throw through the plug-in.
