@@ -12,14 +12,18 @@
 namespace velmora {
 namespace {
 
+constexpr std::uint64_t Pow2(int n) { return std::uint64_t{1} << n; }
+
 TEST(StretchTest, FastPathsAgreeWithLongDivision) {
   std::mt19937_64 random(12345);
   // The reciprocal up to 2^24, the corrected estimate above it.
-  for (const std::uint64_t range :
-       {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{255}, std::uint64_t{256},
-        std::uint64_t{65280}, std::uint64_t{25600}, std::uint64_t{1000003},
-        (std::uint64_t{1} << 24) - 1, std::uint64_t{1} << 24, (std::uint64_t{1} << 24) + 1,
-        std::uint64_t{16777213}, std::uint64_t{1} << 31, (std::uint64_t{1} << 55) - 1}) {
+  const std::uint64_t ranges[] = {
+      1, 2, 255, 256, 65280, 25600, 1000003, Pow2(24) - 1, Pow2(24), Pow2(24) + 1, 16777213,
+      // Above 2^24 the reciprocal still gives most levels right but not all (7 of the 510 first
+      // and last values of the levels for 50000017), so these show a limit set too high.
+      50000017, Pow2(26) + 3, Pow2(27) - 1, 123456791, Pow2(29) + 11, 1000000007, Pow2(31) - 1,
+      Pow2(31), Pow2(55) - 1};
+  for (const std::uint64_t range : ranges) {
     const StretchScale scale(range);
     for (int i = 0; i < 3000; ++i) {
       // Every level's first d and the one before it, then random ones.
