@@ -18,6 +18,12 @@
 #     PLUGINS: the test plug-ins the executable loads; they are built before it. Without PLUGINS
 #     it waits for every test plug-in (so one plug-in that fails to build holds it back).
 #
+#   velmora_gtest_resource_lock(<name> <lock> <case regex>)
+#     The cases of velmora_add_gtest's <name> whose "<Suite>.<Case>" matches the regex hold the
+#     ctest resource lock <lock>, so that cases of several executables that share one thing (under
+#     Wine, the registry of the headless prefix) never run at the same time. It replaces the
+#     cases' lock: not for NEEDS_DISPLAY executables.
+#
 #   velmora_add_test_plugin(<name> SOURCES <c files...> [DEFINES <defs...>])
 #     A Susie test plug-in "<name>.spi" in ${CMAKE_BINARY_DIR}/tests/plugins. On Windows a DLL
 #     whose __stdcall exports keep their plain names (-Wl,--kill-at); on Linux a shared module
@@ -134,6 +140,19 @@ if(DEFINED @name@_TESTS)
 endif()
 ]])
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_script})
+endfunction()
+
+function(velmora_gtest_resource_lock name lock regex)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_lock_${lock}.cmake)
+  file(CONFIGURE OUTPUT ${script} @ONLY CONTENT [[
+set(cases_pattern [==[^@name@[.](@regex@)]==])
+foreach(case IN LISTS @name@_TESTS)
+  if(case MATCHES "${cases_pattern}")
+    set_tests_properties(${case} PROPERTIES RESOURCE_LOCK @lock@)
+  endif()
+endforeach()
+]])
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 function(velmora_add_test_plugin name)

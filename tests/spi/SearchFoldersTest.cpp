@@ -12,19 +12,9 @@
 namespace spi {
 namespace {
 
+using test::CurrentFolder;
+using test::SusieKey;
 using test::TempFolder;
-
-// Leaves the Susie viewer's key as the tests found it: absent.
-class SusieKey {
- public:
-  SusieKey() { win32::test::ClearRegistry(SusiePluginRegistryKey()); }
-  ~SusieKey() { win32::test::ClearRegistry(SusiePluginRegistryKey()); }
-  SusieKey(const SusieKey&) = delete;
-  SusieKey& operator=(const SusieKey&) = delete;
-  void SetPath(const String& value, DWORD type = REG_SZ) {
-    win32::test::SetRegistryString(SusiePluginRegistryKey(), "Path", value, type);
-  }
-};
 
 std::vector<String> SearchedFiles(TSPISearchOptions options) {
   TSPIs set(nullptr);
@@ -51,6 +41,10 @@ TEST(SearchFolders, TheSusieFolderIsThePathValueOfTheViewersKeyAndIsSearchedFirs
   TempFolder expanded;
   expanded.AddPlugin("spis_letters");
   test::SetEnvironment("VELMORA_SPI_UNEXPANDED", WithoutTrailingDelimiter(expanded.Path()));
+  // A plug-in in the current folder: a Susie folder taken as empty would search it.
+  TempFolder current;
+  current.AddPlugin("spis_letters");
+  const CurrentFolder inCurrent(current.Path());
 
   struct Case {
     const char* why;
@@ -90,15 +84,10 @@ TEST(SearchFolders, TheSusieFolderIsThePathValueOfTheViewersKeyAndIsSearchedFirs
   test::UnsetEnvironment("VELMORA_SPI_UNEXPANDED");
 
   // The Susie folder's pass comes first, whatever the order of the options' bits.
-  TempFolder current;
-  current.AddPlugin("spis_letters");
   SusieKey key;
   key.SetPath(folder.Path());
-  const std::filesystem::path saved = std::filesystem::current_path();
-  std::filesystem::current_path(current.Path());
   EXPECT_EQ(SearchedFiles(spsCurrentDir | spsSusieDir),
             (std::vector<String>{"spis_jpg.spi", "spis_letters.spi"}));
-  std::filesystem::current_path(saved);
 }
 
 }  // namespace

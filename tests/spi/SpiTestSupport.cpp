@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "tests/win32/TestPlatform.h"
 #include "vcl/Classes.h"
 
 namespace spi::test {
@@ -33,6 +34,20 @@ String TempFolder::AddFolder(const std::string& name) {
   fs::create_directory(folder_.Path() / name);
   return (folder_.Path() / name).string();
 }
+
+SusieKey::SusieKey() { win32::test::ClearRegistry(SusiePluginRegistryKey()); }
+
+SusieKey::~SusieKey() { win32::test::ClearRegistry(SusiePluginRegistryKey()); }
+
+void SusieKey::SetPath(const String& value, DWORD type) {
+  win32::test::SetRegistryString(SusiePluginRegistryKey(), "Path", value, type);
+}
+
+CurrentFolder::CurrentFolder(const String& folder) : saved_(fs::current_path()) {
+  fs::current_path(fs::path(folder));
+}
+
+CurrentFolder::~CurrentFolder() { fs::current_path(saved_); }
 
 EventLog::EventLog() : file_((fs::path(folder_.Path()) / "events.log").string()) {
   SetEnvironment("VELMORA_SPI_LOG", file_);

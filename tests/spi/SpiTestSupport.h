@@ -46,6 +46,29 @@ class EventLog {
   std::string file_;
 };
 
+// The Susie viewer's plug-in key, absent when the object is made and when it goes (the key is
+// shared by every test that writes it; under Wine by every test process of the prefix).
+class SusieKey {
+ public:
+  SusieKey();
+  ~SusieKey();
+  SusieKey(const SusieKey&) = delete;
+  SusieKey& operator=(const SusieKey&) = delete;
+  void SetPath(const String& value, DWORD type = REG_SZ);
+};
+
+// Makes `folder` the current folder for its lifetime.
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const String& folder);
+  ~CurrentFolder();
+  CurrentFolder(const CurrentFolder&) = delete;
+  CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+ private:
+  std::filesystem::path saved_;
+};
+
 // Platform means (SpiTestPlatform_win.cpp / _linux.cpp).
 void SetEnvironment(const std::string& name, const std::string& value);
 void UnsetEnvironment(const std::string& name);
