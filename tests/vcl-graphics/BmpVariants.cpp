@@ -155,6 +155,21 @@ std::vector<BmpVariant> ValidVariants() {
         Shown(shown, kEight), vcl::pf8bit);
   }
   {
+    // What most encoders write: every row, the last one too, ends with an end of line, and the
+    // end of bitmap follows at the start of the row above the image.
+    const std::vector<std::uint8_t> codes = {2, 1, 0, 0, 3, 2, 0, 0, 0, 1};
+    const Rows shown = {{2, 2, 2}, {1, 1, 0}};
+    add("RLE8: end of line after the last row, then end of bitmap", Rle(8, 3, 2, codes, kEight),
+        Shown(shown, kEight), vcl::pf8bit);
+  }
+  {
+    // A delta that lands exactly at the end of the row, then an end of line.
+    const std::vector<std::uint8_t> codes = {1, 0x30, 0, 2, 3, 0, 0, 0, 4, 0x56, 0, 1};
+    const Rows shown = {{5, 6, 5, 6}, {3, 0, 0, 0}};
+    add("RLE4: delta to the end of the row", Rle(4, 4, 2, codes, kEight), Shown(shown, kEight),
+        vcl::pf4bit);
+  }
+  {
     const std::vector<std::uint8_t> codes = {5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 0, 1};
     const Rows shown = {{3, 4, 5, 0, 0}, {1, 2, 1, 2, 1}};
     add("RLE4: alternating run, absolute run of 3", Rle(4, 5, 2, codes, kEight),
