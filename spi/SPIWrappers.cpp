@@ -21,9 +21,13 @@ Proc ProcAs(FARPROC proc) {
 }
 
 // Text of a caller-owned buffer of SusieTextBufferSize bytes: up to the first NUL, and never
-// more than the bytes offered to the plug-in, whatever it wrote.
+// more than the bytes offered to the plug-in, whatever it wrote; a text cut there ends before
+// a character that the cut would split.
 String TextOfBuffer(const char* buffer) {
-  return vcl::AnsiToUtf8(std::string(buffer, strnlen(buffer, SusieTextBufferSize - 1)));
+  constexpr std::size_t kOffered = SusieTextBufferSize - 1;
+  std::size_t length = strnlen(buffer, kOffered);
+  if (length == kOffered) length = vcl::AnsiCompleteLength(std::string_view(buffer, length));
+  return vcl::AnsiToUtf8(std::string(buffer, length));
 }
 
 // Loading and unloading run the plug-in's start-up and shut-down code, which is guarded like its

@@ -3,8 +3,10 @@
 // for Susie plug-ins. On Linux the ANSI code page is UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "vcl/SysUtils.h"
 
@@ -17,5 +19,10 @@ String WideToUtf8(const std::wstring& text);
 // UTF-8 to the ANSI code page; nullopt when a character has no mapping.
 std::optional<std::string> Utf8ToAnsi(const String& text);
 String AnsiToUtf8(const std::string& text);
+
+// The length of ANSI `text` without a character that its end cuts in two (the lead byte of a
+// double-byte character, the start of a UTF-8 sequence): a text cut to a byte count is cut
+// back to this, between two characters.
+std::size_t AnsiCompleteLength(std::string_view text);
 
 }  // namespace vcl

@@ -23,4 +23,6 @@ std::optional<std::string> Utf8ToAnsi(const String& text) {
 
 String AnsiToUtf8(const std::string& text) { return WideToUtf8(Utf8ToWide(text)); }
 
+std::size_t AnsiCompleteLength(std::string_view text) { return utf8::CompleteLength(text); }
+
 }  // namespace vcl

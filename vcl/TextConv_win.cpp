@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "vcl/TextConv.h"
+#include "vcl/Utf8.h"
 #include "win32/Win32.h"
 
 namespace vcl {
@@ -54,5 +55,17 @@ std::optional<std::string> Utf8ToAnsi(const String& text) {
 }
 
 String AnsiToUtf8(const std::string& text) { return WideToUtf8(MultiByteToWide(CP_ACP, text)); }
+
+std::size_t AnsiCompleteLength(std::string_view text) {
+  if (GetACP() == CP_UTF8) return utf8::CompleteLength(text);
+  // A trail byte may have the value of a lead byte, so characters are counted from the start.
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t length = IsDBCSLeadByte(static_cast<BYTE>(text[i])) ? 2 : 1;
+    if (i + length > text.size()) return i;
+    i += length;
+  }
+  return text.size();
+}
 
 }  // namespace vcl

@@ -23,6 +23,44 @@ LeadInfo Lead(unsigned char lead) {
   return {0, 0, 0};
 }
 
+// The sequence at text[i]: its value if complete, else the bytes of its maximal subpart, and
+// whether the end of the text cut it short.
+struct Sequence {
+  char32_t value = 0;
+  std::size_t used = 1;
+  bool complete = true;
+  bool cutByEnd = false;
+};
+
+Sequence SequenceAt(std::string_view text, std::size_t i) {
+  Sequence sequence;
+  const auto lead = static_cast<unsigned char>(text[i]);
+  if (lead < 0x80) {
+    sequence.value = lead;
+    return sequence;
+  }
+  const LeadInfo info = Lead(lead);
+  sequence.value = lead & (0x7F >> info.length);
+  sequence.complete = info.length > 0;
+  for (int k = 1; sequence.complete && k < info.length; ++k) {
+    if (i + sequence.used >= text.size()) {
+      sequence.complete = false;
+      sequence.cutByEnd = true;
+      break;
+    }
+    const auto byte = static_cast<unsigned char>(text[i + sequence.used]);
+    const bool inRange =
+        k == 1 ? (byte >= info.secondLow && byte <= info.secondHigh) : IsContinuation(byte);
+    if (!inRange) {
+      sequence.complete = false;
+      break;
+    }
+    sequence.value = (sequence.value << 6) | (byte & 0x3F);
+    ++sequence.used;
+  }
+  return sequence;
+}
+
 }  // namespace
 
 Decoded Decode(std::string_view text) {
@@ -30,40 +68,25 @@ Decoded Decode(std::string_view text) {
   result.text.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-      result.text.push_back(lead);
-      ++i;
-      continue;
-    }
-    const LeadInfo info = Lead(lead);
-    char32_t value = lead & (0x7F >> info.length);
-    std::size_t used = 1;
-    bool complete = info.length > 0;
-    for (int k = 1; complete && k < info.length; ++k) {
-      if (i + used >= text.size()) {
-        complete = false;
-        break;
-      }
-      const auto byte = static_cast<unsigned char>(text[i + used]);
-      const bool inRange =
-          k == 1 ? (byte >= info.secondLow && byte <= info.secondHigh) : IsContinuation(byte);
-      if (!inRange) {
-        complete = false;
-        break;
-      }
-      value = (value << 6) | (byte & 0x3F);
-      ++used;
-    }
-    if (complete) {
-      result.text.push_back(value);
+    const Sequence sequence = SequenceAt(text, i);
+    if (sequence.complete) {
+      result.text.push_back(sequence.value);
     } else {
       result.text.push_back(kReplacement);
       result.valid = false;
     }
-    i += used;
+    i += sequence.used;
   }
   return result;
+}
+
+std::size_t CompleteLength(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const Sequence sequence = SequenceAt(text, i);
+    if (sequence.cutByEnd) return i;
+    i += sequence.used;
+  }
+  return text.size();
 }
 
 void Append(std::string& out, char32_t codePoint) {

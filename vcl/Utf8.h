@@ -16,6 +16,9 @@ struct Decoded {
 };
 Decoded Decode(std::string_view text);
 
+// The length of `text` without the start of a sequence that the end of the text cuts short.
+std::size_t CompleteLength(std::string_view text);
+
 // Code points outside Unicode and surrogates are written as U+FFFD.
 void Append(std::string& out, char32_t codePoint);
 

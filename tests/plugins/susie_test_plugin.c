@@ -10,6 +10,11 @@
  *   SPI_NO_GETFILE         ... except GetFile
  *   SPI_FORMATS_<NAME>     the list of format entries (numbers 2k+2, 2k+3), see kFormats
  *   SPI_NO_NUL             number 1 fills all 256 bytes of the host's buffer, without a NUL
+ *   SPI_NO_NUL_CUT         numbers 1 and 2 fill all 256 bytes without a NUL, such that the 255
+ *                          bytes offered end inside a character: in Shift-JIS (Windows with
+ *                          code page 932) number 1 is 128 x "ぁ" (82 9F), number 2 "x", 127 x
+ *                          "ぁ" and the lead byte 82; in UTF-8 (Linux, Windows with code page
+ *                          65001) number 1 is 128 x "é" (C3 A9), number 2 "x" and 85 x "あ"
  *   SPI_ENDLESS            every number from 2 on is answered
  *   SPI_LOG="name"         appends "name attach", "name info <n>", "name detach" lines to the
  *                          file named by the environment variable VELMORA_SPI_LOG
@@ -131,6 +136,33 @@ __attribute__((destructor)) static void Detach(void) { OnDetach(); }
 #endif
 #endif
 
+#ifdef SPI_NO_NUL_CUT
+/* `count` copies of the character `bytes` (of `size` bytes) after `prefix`, then `suffix`. */
+static void FillRepeated(LPSTR buf, const char* prefix, const char* bytes, int size, int count,
+                         const char* suffix) {
+  int i;
+  strcpy(buf, prefix);
+  buf += strlen(prefix);
+  for (i = 0; i < count; ++i, buf += size) memcpy(buf, bytes, (size_t)size);
+  memcpy(buf, suffix, strlen(suffix));
+}
+
+static int AnswerCut(int infono, LPSTR buf) {
+  char text[257];
+#ifdef _WIN32
+  const int shiftJis = GetACP() == 932;
+#else
+  const int shiftJis = 0;
+#endif
+  if (shiftJis && infono == 1) FillRepeated(text, "", "\x82\x9F", 2, 128, "");
+  if (shiftJis && infono == 2) FillRepeated(text, "x", "\x82\x9F", 2, 127, "\x82");
+  if (!shiftJis && infono == 1) FillRepeated(text, "", "\xC3\xA9", 2, 128, "");
+  if (!shiftJis && infono == 2) FillRepeated(text, "x", "\xE3\x81\x82", 3, 85, "");
+  memcpy(buf, text, 256);
+  return 256;
+}
+#endif
+
 #ifndef SPI_NO_GETPLUGININFO
 /* Format entries: mask list, description, ...; NULL ends the list (an odd count leaves the last
  * mask list without its description). */
@@ -158,6 +190,9 @@ SUSIE_EXPORT int WINAPI GetPluginInfo(int infono, LPSTR buf, int buflen) {
   if (infono == 0) return Fault();
 #endif
   if (infono < 0) return 0;
+#ifdef SPI_NO_NUL_CUT
+  if (infono == 1 || infono == 2) return AnswerCut(infono, buf);
+#endif
   if (infono == 0) {
 #ifdef SPI_NO_KIND
     return 0;

@@ -9,6 +9,7 @@
 #include "spi/SPIs.h"
 #include "tests/spi/SpiTestSupport.h"
 #include "tests/win32/TestPlatform.h"
+#include "vcl/TextConv.h"
 
 namespace spi {
 namespace {
@@ -95,6 +96,33 @@ TEST(TSPI, ReadsFileNameDescriptionAndFormatEntries) {
 TEST(TSPI, TakesNoMoreThanTheOfferedBytesOfAnUnterminatedText) {
   const std::unique_ptr<TSPI> spi = TSPI::Create(PluginPath("spis_no_nul"));
   EXPECT_EQ(spi->PluginInfo(), String(255, 'x'));
+}
+
+String Repeated(const String& text, int count) {
+  String out;
+  for (int i = 0; i < count; ++i) out += text;
+  return out;
+}
+
+// Cut to the 255 bytes offered, an unterminated text still ends between two characters of the
+// ANSI code page; what the plug-in writes depends on the code page (SPI_NO_NUL_CUT).
+TEST(TSPI, CutsAnUnterminatedTextBetweenTwoCharacters) {
+  String info;
+  String masks;
+  const std::optional<std::string> smallA = vcl::Utf8ToAnsi("ぁ");
+  if (smallA == "\x82\x9F") {
+    info = Repeated("ぁ", 127);         // not the lead byte at 254
+    masks = "x" + Repeated("ぁ", 127);  // the trail byte at 254, of a lead byte's value, kept
+  } else if (smallA == "ぁ") {
+    info = Repeated("é", 127);
+    masks = "x" + Repeated("あ", 84);  // not the two bytes of a third at 253 and 254
+  } else {
+    GTEST_SKIP() << "the ANSI code page is neither Shift-JIS nor UTF-8";
+  }
+  const std::unique_ptr<TSPI> spi = TSPI::Create(PluginPath("spis_no_nul_cut"));
+  EXPECT_EQ(spi->PluginInfo(), info);
+  ASSERT_EQ(spi->Extensions().Count(), 1);
+  EXPECT_EQ(spi->Extensions()[0], masks);
 }
 
 TEST(TSPI, StopsReadingFormatEntriesOfAPluginThatAnswersEveryNumber) {
