@@ -70,18 +70,9 @@ TEST_P(MainWindowComponents, SitWhereTheLayoutPutsThemWithTheirTextsAndFonts) {
   TControl* control = FindControl(*Form1, c.name);
   ASSERT_NE(control, nullptr);
   EXPECT_EQ(control->Parent(), Form1);
-  EXPECT_EQ(control->Left(), c.left);
-  EXPECT_EQ(control->Top(), c.top);
-  if (c.width > 0) {
-    EXPECT_EQ(control->Width(), c.width);
-    EXPECT_EQ(control->Height(), c.height);
-  } else {
-    // Sized by its text in its font, as the designer measured it (256 x 12 in the font the
-    // window was designed with).
-    const TTextExtent text = TextExtentOf(control->Font(), control->Caption());
-    EXPECT_EQ(control->Width(), text.Width);
-    EXPECT_EQ(control->Height(), text.Height);
-  }
+  // A label is sized by its text in its font, as the designer measured it (256 x 12 in the
+  // font the window was designed with).
+  ui_test::ExpectPlaced(*control, c.left, c.top, c.width, c.height);
   EXPECT_EQ(control->Anchors(), c.anchors);
   EXPECT_EQ(control->Caption(), c.caption);
   ExpectWindowFont(control->Font(), c.fontHeight);

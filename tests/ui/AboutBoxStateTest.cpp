@@ -69,16 +69,7 @@ TEST_P(AboutBoxPlaces, ComponentsSitWhereTheLayoutPutsThem) {
   }
   ASSERT_NE(control, nullptr);
   EXPECT_EQ(control->Parent(), Form3);
-  EXPECT_EQ(control->Left(), c.left);
-  EXPECT_EQ(control->Top(), c.top);
-  if (c.width > 0) {
-    EXPECT_EQ(control->Width(), c.width);
-    EXPECT_EQ(control->Height(), c.height);
-  } else {
-    const TTextExtent text = TextExtentOf(control->Font(), control->Caption());
-    EXPECT_EQ(control->Width(), text.Width);
-    EXPECT_EQ(control->Height(), text.Height);
-  }
+  ui_test::ExpectPlaced(*control, c.left, c.top, c.width, c.height);
   EXPECT_EQ(control->Caption(), c.caption);
 }
 

@@ -1,5 +1,7 @@
 #include "tests/ui/UiTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include "vcl/TextConv.h"
 
 namespace ui_test {
@@ -60,6 +62,19 @@ TestApplication::TestApplication() {
   app_.ErrorBox = [this](const std::string& text, const std::string& caption) {
     errorBoxes.push_back({text, caption});
   };
+}
+
+void ExpectPlaced(const vcl::TControl& control, int left, int top, int width, int height) {
+  EXPECT_EQ(control.Left(), left) << control.Name();
+  EXPECT_EQ(control.Top(), top) << control.Name();
+  if (width > 0) {
+    EXPECT_EQ(control.Width(), width) << control.Name();
+    EXPECT_EQ(control.Height(), height) << control.Name();
+  } else {
+    const vcl::TTextExtent text = vcl::TextExtentOf(control.Font(), control.Caption());
+    EXPECT_EQ(control.Width(), text.Width) << control.Name();
+    EXPECT_EQ(control.Height(), text.Height) << control.Name();
+  }
 }
 
 }  // namespace ui_test

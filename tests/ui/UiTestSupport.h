@@ -43,4 +43,8 @@ class TestApplication {
   vcl::TApplication app_;
 };
 
+// Expects the control at (left, top) with the stored size, or, with width 0,
+// with the size of its caption in its font (a label that sizes itself).
+void ExpectPlaced(const vcl::TControl& control, int left, int top, int width, int height);
+
 }  // namespace ui_test
