@@ -35,7 +35,10 @@
 #     seed corpus tests/fuzz-corpus/<folder>/ (default: <name>). The target velmora_fuzzers
 #     builds them all; ./test runs each for a share of VELMORA_FUZZ_SECONDS, seeded from that
 #     folder. Other builds (the Windows one too): the same harness with a main of our own that
-#     runs every file of the seed corpus once, as the test fuzz_corpus.<folder>.
+#     runs every file of the seed corpus once, as the test fuzz_corpus.<folder>, and holds each
+#     hand-made seed to the outcome its name promises (tests/fuzz/ReplayMain.cpp). A harness
+#     reports each input's outcome through tests/fuzz/FuzzOutcome.h. Every harness has a seed
+#     corpus: a missing folder is a configure error.
 #
 # Test sources get two compile definitions to find the plug-ins:
 #   VELMORA_TEST_PLUGIN_DIR     the plug-in folder as a string literal, without a trailing
@@ -182,6 +185,11 @@ function(velmora_add_fuzzer name)
   if(arg_CORPUS)
     set(corpus ${arg_CORPUS})
   endif()
+  set(folder ${PROJECT_SOURCE_DIR}/tests/fuzz-corpus/${corpus})
+  if(NOT IS_DIRECTORY ${folder})
+    message(FATAL_ERROR "velmora_add_fuzzer(${name}): no seed corpus ${folder}")
+  endif()
+  list(APPEND arg_SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzOutcome.cpp)
   if(VELMORA_FUZZ)
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
@@ -189,10 +197,6 @@ function(velmora_add_fuzzer name)
     set_target_properties(${name} PROPERTIES
       OUTPUT_NAME ${corpus} RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
     add_dependencies(velmora_fuzzers ${name})
-    return()
-  endif()
-  set(folder ${PROJECT_SOURCE_DIR}/tests/fuzz-corpus/${corpus})
-  if(NOT IS_DIRECTORY ${folder})
     return()
   endif()
   velmora_path_literal(folder ${folder})

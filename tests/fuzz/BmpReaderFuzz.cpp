@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "tests/fuzz/FuzzOutcome.h"
 #include "vcl/Graphics.h"
 
 namespace {
@@ -34,8 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     bitmap.LoadFromStream(input);
   } catch (const vcl::EInvalidGraphic&) {
+    velmora::fuzz::Report(velmora::fuzz::Outcome::kRefused);
     return 0;
   }
+  velmora::fuzz::Report(velmora::fuzz::Outcome::kAccepted);
   Check(input.Position() <= static_cast<std::int64_t>(size));
 
   // Huge images (an RLE header may claim up to 2^28 pixels in a few bytes,

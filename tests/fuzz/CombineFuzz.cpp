@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "combine/CombineRows.h"
+#include "tests/fuzz/FuzzOutcome.h"
 #include "tests/support/OwnedTempFolder.h"
 #include "vcl/Graphics.h"
 
@@ -73,6 +74,9 @@ std::int64_t ExpectedSum(const std::vector<Row>& rows, int x, int y) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Refused until the rows have combined: the run stopped with an error, or the harness
+  // left an input it cannot check (too short, images too large).
+  velmora::fuzz::Report(velmora::fuzz::Outcome::kRefused);
   if (size < 2) return 0;
   const bool stretch = data[0] & 1;
   const int rowCount = 1 + (data[0] >> 1) % 3;
@@ -155,5 +159,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
+  velmora::fuzz::Report(velmora::fuzz::Outcome::kAccepted);
   return 0;
 }

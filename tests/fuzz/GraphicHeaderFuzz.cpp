@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "tests/fuzz/FuzzOutcome.h"
 #include "vcl/Graphics.h"
 
 namespace {
@@ -14,14 +15,15 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-void LoadAndSave(vcl::TGraphic& graphic, const std::uint8_t* data, std::size_t size) {
+// Whether the graphic took the input.
+bool LoadAndSave(vcl::TGraphic& graphic, const std::uint8_t* data, std::size_t size) {
   vcl::TMemoryStream input;
   input.WriteBuffer(data, static_cast<std::int64_t>(size));
   input.SetPosition(0);
   try {
     graphic.LoadFromStream(input);
   } catch (const vcl::EInvalidGraphic&) {
-    return;
+    return false;
   }
   const std::int64_t taken = input.Position();
   Check(taken > 0 && taken <= static_cast<std::int64_t>(size));
@@ -30,14 +32,17 @@ void LoadAndSave(vcl::TGraphic& graphic, const std::uint8_t* data, std::size_t s
   graphic.SaveToStream(saved);
   Check(saved.Size() == taken);
   Check(std::memcmp(saved.Memory(), data, static_cast<std::size_t>(taken)) == 0);
+  return true;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   vcl::TIcon icon;
-  LoadAndSave(icon, data, size);
+  const bool isIcon = LoadAndSave(icon, data, size);
   vcl::TMetafile metafile;
-  LoadAndSave(metafile, data, size);
+  const bool isMetafile = LoadAndSave(metafile, data, size);
+  velmora::fuzz::Report(isIcon || isMetafile ? velmora::fuzz::Outcome::kAccepted
+                                             : velmora::fuzz::Outcome::kRefused);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "spi/SPIBmp.h"
+#include "tests/fuzz/FuzzOutcome.h"
 #include "vcl/Graphics.h"
 #include "win32/linux/Win32LinuxTesting.h"
 
@@ -45,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const vcl::Exception&) {
       loaded = false;
     }
+    velmora::fuzz::Report(loaded && !graphic.Empty() ? velmora::fuzz::Outcome::kAccepted
+                                                     : velmora::fuzz::Outcome::kRefused);
     if (loaded && !graphic.Empty()) {
       const int width = graphic.Width();
       const int height = graphic.Height();

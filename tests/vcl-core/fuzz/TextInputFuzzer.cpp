@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/fuzz/FuzzOutcome.h"
 #include "vcl/SysUtils.h"
 #include "vcl/TextConv.h"
 
@@ -14,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   vcl::SetDecimalSeparator('.');
   long double value = 0;
-  if (vcl::TryStrToFloat(text, value) && text.find('\0') == std::string::npos) {
+  const bool number = vcl::TryStrToFloat(text, value);
+  velmora::fuzz::Report(number ? velmora::fuzz::Outcome::kAccepted
+                               : velmora::fuzz::Outcome::kRefused);
+  if (number && text.find('\0') == std::string::npos) {
     // Accepted text is a plain decimal number, which strtold reads alike.
     const long double expected = std::strtold(text.c_str(), nullptr);
     if (std::memcmp(&value, &expected, 10) != 0) std::abort();
