@@ -438,7 +438,7 @@ TEST(TopLevelHandler, ShowsTheMessageCaptionedWithTheTitleAndGoesOn) {
   EXPECT_EQ(app.errorBoxes[0].text, "'x' は浮動小数点数ではありません.");
   EXPECT_EQ(app.errorBoxes[0].caption, "Velmora");
   EXPECT_EQ(app.errorBoxes[1].text, "plain.");
-  EXPECT_EQ(app.errorBoxes[2].text, TApplication::ErrorBoxText(msg::kOutOfMemory));
+  EXPECT_EQ(app.errorBoxes[2].text, "メモリが足りません.");
 }
 
 TEST(Screen, CursorIsApplicationWide) {
