@@ -1,0 +1,7 @@
+#include "tests/formats/FormatImages.h"
+
+namespace velmora::fixtures {
+
+bool UnderWine() { return false; }
+
+}  // namespace velmora::fixtures
