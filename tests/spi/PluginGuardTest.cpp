@@ -160,14 +160,14 @@ std::int32_t WINAPI FaultingCallback(std::int32_t, std::int32_t, SusieValue) {
 
 TEST(CallPluginDeathTest, FaultsOutsideGuardedCallsStillEndTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(
+  EXPECT_EXIT(
       {
         test::QuietCrashes();
         EXPECT_NE(CreateSPI(PluginPath("spis_in_basic")), nullptr);
         FaultInHostCode();
       },
-      "");
-  EXPECT_DEATH(
+      test::EndedByAccessViolation, "");
+  EXPECT_EXIT(
       {
         test::QuietCrashes();
         const std::unique_ptr<TInSPI> spi = TInSPI::Create(PluginPath("spis_in_basic"));
@@ -175,7 +175,7 @@ TEST(CallPluginDeathTest, FaultsOutsideGuardedCallsStillEndTheProcess) {
         HLOCAL bits = nullptr;
         spi->GetPicture("", 0, SusieInputFile, &info, &bits, FaultingCallback, 0);
       },
-      "");
+      test::EndedByAccessViolation, "");
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,6 +15,8 @@ void SetEnvironment(const std::string& name, const std::string& value) {
 void UnsetEnvironment(const std::string& name) { unsetenv(name.c_str()); }
 
 void QuietCrashes() {}
+
+bool EndedByAccessViolation(int exitStatus) { return testing::KilledBySignal(SIGSEGV)(exitStatus); }
 
 std::string HideFile(const std::string& folder, const std::string& name) {
   std::filesystem::rename(std::filesystem::path(folder) / name,

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -21,6 +23,10 @@ LONG WINAPI EndProcess(EXCEPTION_POINTERS*) { return EXCEPTION_EXECUTE_HANDLER; 
 void QuietCrashes() {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   SetUnhandledExceptionFilter(EndProcess);
+}
+
+bool EndedByAccessViolation(int exitStatus) {
+  return testing::ExitedWithCode(static_cast<int>(EXCEPTION_ACCESS_VIOLATION))(exitStatus);
 }
 
 std::string HideFile(const std::string& folder, const std::string& name) {

@@ -74,6 +74,9 @@ void SetEnvironment(const std::string& name, const std::string& value);
 void UnsetEnvironment(const std::string& name);
 // In a death test's child: the crash ends the process without a crash dialog or debugger.
 void QuietCrashes();
+// A death test's exit status of a process that an access violation ended as it would end
+// without a handler: killed by SIGSEGV on Linux, exit code EXCEPTION_ACCESS_VIOLATION on Windows.
+bool EndedByAccessViolation(int exitStatus);
 // Makes the file `name` of `folder` hidden for the directory listing; returns its name then.
 std::string HideFile(const std::string& folder, const std::string& name);
 
