@@ -12,6 +12,14 @@ std::optional<std::string> PluginOpenablePath(const vcl::String& path) {
   return std::nullopt;
 }
 
+std::optional<std::wstring> PluginWidePath(const vcl::String& path) {
+  if (vcl::Utf8ToAnsi(path)) return std::nullopt;
+  std::wstring wide = vcl::Utf8ToWide(path);
+  // A name that is no valid UTF-8 (possible on Linux) comes back with U+FFFD in it.
+  if (vcl::WideToUtf8(wide) != path) return std::nullopt;
+  return wide;
+}
+
 std::string PluginNameText(const vcl::String& name) {
   if (std::optional<std::string> ansi = vcl::Utf8ToAnsi(name)) return *ansi;
   std::string text;

@@ -47,11 +47,13 @@ void LockHandle(HLOCAL handle, void*& pointer);
 void UnlockHandle(HLOCAL handle, void*& pointer);
 void FreeHandle(HLOCAL& handle);
 
-// Buf, Len and Flag of GetPictureInfo, GetPicture and GetPreview for one offset of the data.
+// Buf, Len and Flag of GetPictureInfo, GetPicture and GetPreview for one offset of the data;
+// with WideBuf set (a file name, Flag 0), of GetPictureInfoW, GetPictureW and GetPreviewW.
 struct PluginInput {
   const char* Buf;
   std::int32_t Len;
   std::uint32_t Flag;
+  const wchar_t* WideBuf = nullptr;
 };
 
 // ---- Decoding sources -----------------------------------------------------------------------
@@ -92,10 +94,17 @@ class TInSPIAbleData : public vcl::TObject {
   virtual std::optional<PluginInput> InputAt(std::int32_t offset) = 0;
   // The name given to IsSupported.
   virtual std::string SupportName();
+  // The file's name for the wide entry points of `plugin`, or null when it gets the ANSI calls
+  // (default: always).
+  virtual const std::wstring* WideNameFor(const TInSPI&) { return nullptr; }
 
  private:
   std::vector<TInSPI*> CandidatePlugins() const;
   void TryPlugin(const TInSPI& plugin, const std::uint8_t* buffer, std::int32_t offset);
+  // IsSupported (or IsSupportedW) for the data at `offset`; if the plug-in accepts, what its
+  // picture calls get.
+  std::optional<PluginInput> Accepted(const TInSPI& plugin, const std::uint8_t* header,
+                                      std::int32_t offset);
   void FetchPictureInfo(const TInSPI& plugin, const PluginInput& input);
   void FetchPreview(const TInSPI& plugin, const PluginInput& input);
   void FetchPicture(const TInSPI& plugin, const PluginInput& input);
@@ -122,9 +131,10 @@ class TInSPIAbleData : public vcl::TObject {
   std::exception_ptr FHeldException;
 };
 
-// Hands the file to the plug-ins by name (Flag 0), in the ANSI code page or by its short name;
-// a path that the code page cannot express at all goes to them as data in memory (Flag 1),
-// read when the first plug-in accepts the header (which, unreadable, is zeros).
+// Hands the file to the plug-ins by name (Flag 0): in the ANSI code page where that expresses
+// the path; otherwise by its full wide name to a plug-in with the wide entry points, and to the
+// others by the short name. A path that none of these reach goes to them as data in memory
+// (Flag 1), read when the first plug-in accepts the header (which, unreadable, is zeros).
 class TInSPIAbleFromFile : public TInSPIAbleData {
  public:
   TInSPIAbleFromFile(TSPIGraphic* graphic, const vcl::String& fileName);
@@ -133,11 +143,13 @@ class TInSPIAbleFromFile : public TInSPIAbleData {
   void ReadHeader(std::uint8_t* buffer, std::size_t count) override;
   std::optional<PluginInput> InputAt(std::int32_t offset) override;
   std::string SupportName() override;
+  const std::wstring* WideNameFor(const TInSPI& plugin) override;
 
  private:
   // Computed on first demand.
   const std::optional<std::string>& OpenablePath();
   std::optional<std::optional<std::string>> FOpenablePath;
+  std::optional<std::optional<std::wstring>> FWidePath;
   // The file's content, read once, for a path that no plug-in could open.
   std::unique_ptr<vcl::TMemoryStream> FContent;
 };

@@ -112,13 +112,24 @@ std::vector<TInSPI*> TInSPIAbleData::CandidatePlugins() const {
 
 std::string TInSPIAbleData::SupportName() { return PluginNameText(FFileName); }
 
+std::optional<PluginInput> TInSPIAbleData::Accepted(const TInSPI& plugin,
+                                                    const std::uint8_t* header,
+                                                    std::int32_t offset) {
+  const auto block = reinterpret_cast<SusieValue>(header + offset);
+  if (const std::wstring* wideName = WideNameFor(plugin)) {
+    if (plugin.IsSupportedW(wideName->c_str(), block) == 0) return std::nullopt;
+    return PluginInput{nullptr, offset, SusieInputFile, wideName->c_str()};
+  }
+  const std::string name = SupportName();
+  if (plugin.IsSupported(name.c_str(), block) == 0) return std::nullopt;
+  // Data that cannot be handed over fails this plug-in's attempt alone.
+  return InputAt(offset);
+}
+
 void TInSPIAbleData::TryPlugin(const TInSPI& plugin, const std::uint8_t* buffer,
                                std::int32_t offset) {
   if (!OffersAt(offset)) return;
-  const std::string name = SupportName();
-  if (plugin.IsSupported(name.c_str(), reinterpret_cast<SusieValue>(buffer + offset)) == 0) return;
-  // Data that cannot be handed over fails this plug-in's attempt alone.
-  const std::optional<PluginInput> input = InputAt(offset);
+  const std::optional<PluginInput> input = Accepted(plugin, buffer, offset);
   if (!input) return;
   FetchPictureInfo(plugin, *input);
   const TSPIs* set = SPIsInstance();
@@ -133,14 +144,20 @@ void TInSPIAbleData::TryPlugin(const TInSPI& plugin, const std::uint8_t* buffer,
 void TInSPIAbleData::FetchPictureInfo(const TInSPI& plugin, const PluginInput& input) {
   // The record stays as it was unless the plug-in fills it; a text handle from an earlier
   // attempt has been released by then.
-  plugin.GetPictureInfo(input.Buf, input.Len, input.Flag, &FPictureInfo);
+  if (input.WideBuf != nullptr)
+    plugin.GetPictureInfoW(input.WideBuf, input.Len, input.Flag, &FPictureInfo);
+  else
+    plugin.GetPictureInfo(input.Buf, input.Len, input.Flag, &FPictureInfo);
 }
 
 void TInSPIAbleData::FetchPreview(const TInSPI& plugin, const PluginInput& input) {
   std::int32_t result;
+  const auto self = reinterpret_cast<SusieValue>(this);
   try {
-    result = plugin.GetPreview(input.Buf, input.Len, input.Flag, &FHBInfo, &FHBm, &ProgressCallback,
-                               reinterpret_cast<SusieValue>(this));
+    result = input.WideBuf != nullptr ? plugin.GetPreviewW(input.WideBuf, input.Len, input.Flag,
+                                                           &FHBInfo, &FHBm, &ProgressCallback, self)
+                                      : plugin.GetPreview(input.Buf, input.Len, input.Flag,
+                                                          &FHBInfo, &FHBm, &ProgressCallback, self);
   } catch (const ESPIInvalidAPI&) {
     result = -1;  // the plug-in has no preview
   }
@@ -148,8 +165,12 @@ void TInSPIAbleData::FetchPreview(const TInSPI& plugin, const PluginInput& input
 }
 
 void TInSPIAbleData::FetchPicture(const TInSPI& plugin, const PluginInput& input) {
-  TakeResult(plugin.GetPicture(input.Buf, input.Len, input.Flag, &FHBInfo, &FHBm, &ProgressCallback,
-                               reinterpret_cast<SusieValue>(this)));
+  const auto self = reinterpret_cast<SusieValue>(this);
+  TakeResult(input.WideBuf != nullptr
+                 ? plugin.GetPictureW(input.WideBuf, input.Len, input.Flag, &FHBInfo, &FHBm,
+                                      &ProgressCallback, self)
+                 : plugin.GetPicture(input.Buf, input.Len, input.Flag, &FHBInfo, &FHBm,
+                                     &ProgressCallback, self));
 }
 
 void TInSPIAbleData::TakeResult(std::int32_t result) {
@@ -226,6 +247,12 @@ const std::optional<std::string>& TInSPIAbleFromFile::OpenablePath() {
 std::string TInSPIAbleFromFile::SupportName() {
   const std::optional<std::string>& path = OpenablePath();
   return path ? *path : TInSPIAbleData::SupportName();
+}
+
+const std::wstring* TInSPIAbleFromFile::WideNameFor(const TInSPI& plugin) {
+  if (!plugin.HasWideFileInput()) return nullptr;
+  if (!FWidePath) FWidePath = PluginWidePath(FileName());
+  return *FWidePath ? &**FWidePath : nullptr;
 }
 
 std::optional<PluginInput> TInSPIAbleFromFile::InputAt(std::int32_t offset) {

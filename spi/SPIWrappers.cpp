@@ -113,6 +113,11 @@ void TSPI::ResolveEntryPoints() {
   FGetArchiveInfo = ProcAs<TSPIUncalledProc>(GetProc("GetArchiveInfo"));
   FGetFileInfo = ProcAs<TSPIUncalledProc>(GetProc("GetFileInfo"));
   FGetFile = ProcAs<TSPIUncalledProc>(GetProc("GetFile"));
+  FGetPluginInfoW = ProcAs<TGetPluginInfoWProc>(GetProc("GetPluginInfoW"));
+  FIsSupportedW = ProcAs<TIsSupportedWProc>(GetProc("IsSupportedW"));
+  FGetPictureInfoW = ProcAs<TGetPictureInfoWProc>(GetProc("GetPictureInfoW"));
+  FGetPictureW = ProcAs<TGetPictureWProc>(GetProc("GetPictureW"));
+  FGetPreviewW = ProcAs<TGetPreviewWProc>(GetProc("GetPreviewW"));
 }
 
 bool TSPI::ReadInfo(std::int32_t infoNo, String& text) const {
@@ -144,6 +149,10 @@ std::int32_t TSPI::GetPluginInfo(std::int32_t infoNo, char* buf, std::int32_t bu
   return CallEntryPoint(*this, FGetPluginInfo, "GetPluginInfo", infoNo, buf, bufLen);
 }
 
+std::int32_t TSPI::GetPluginInfoW(std::int32_t infoNo, wchar_t* buf, std::int32_t bufLen) const {
+  return CallEntryPoint(*this, FGetPluginInfoW, "GetPluginInfoW", infoNo, buf, bufLen);
+}
+
 // ---- TLoaderSPI ---------------------------------------------------------------------------
 
 std::unique_ptr<TLoaderSPI> TLoaderSPI::Create(const String& fileName) {
@@ -162,6 +171,10 @@ void TLoaderSPI::CheckAPIs() const {
 
 std::int32_t TLoaderSPI::IsSupported(const char* fileName, SusieValue data) const {
   return CallEntryPoint(*this, IsSupportedProc(), "IsSupported", fileName, data);
+}
+
+std::int32_t TLoaderSPI::IsSupportedW(const wchar_t* fileName, SusieValue data) const {
+  return CallEntryPoint(*this, IsSupportedWProc(), "IsSupportedW", fileName, data);
 }
 
 // ---- TInSPI -------------------------------------------------------------------------------
@@ -195,6 +208,30 @@ std::int32_t TInSPI::GetPreview(const char* buf, std::int32_t len, std::uint32_t
                                 HLOCAL* pHBInfo, HLOCAL* pHBm, TSPIProgressCallback progress,
                                 SusieValue data) const {
   return CallEntryPoint(*this, GetPreviewProc(), "GetPreview", buf, len, flag, pHBInfo, pHBm,
+                        progress, data);
+}
+
+bool TInSPI::HasWideFileInput() const {
+  return IsSupportedWProc() != nullptr && GetPictureInfoWProc() != nullptr &&
+         GetPictureWProc() != nullptr;
+}
+
+std::int32_t TInSPI::GetPictureInfoW(const wchar_t* buf, std::int32_t len, std::uint32_t flag,
+                                     TPictureInfo* info) const {
+  return CallEntryPoint(*this, GetPictureInfoWProc(), "GetPictureInfoW", buf, len, flag, info);
+}
+
+std::int32_t TInSPI::GetPictureW(const wchar_t* buf, std::int32_t len, std::uint32_t flag,
+                                 HLOCAL* pHBInfo, HLOCAL* pHBm, TSPIProgressCallback progress,
+                                 SusieValue data) const {
+  return CallEntryPoint(*this, GetPictureWProc(), "GetPictureW", buf, len, flag, pHBInfo, pHBm,
+                        progress, data);
+}
+
+std::int32_t TInSPI::GetPreviewW(const wchar_t* buf, std::int32_t len, std::uint32_t flag,
+                                 HLOCAL* pHBInfo, HLOCAL* pHBm, TSPIProgressCallback progress,
+                                 SusieValue data) const {
+  return CallEntryPoint(*this, GetPreviewWProc(), "GetPreviewW", buf, len, flag, pHBInfo, pHBm,
                         progress, data);
 }
 

@@ -66,6 +66,17 @@ using TGetPictureProc = std::int32_t(WINAPI*)(const char* buf, std::int32_t len,
                                               HLOCAL* pHBInfo, HLOCAL* pHBm,
                                               TSPIProgressCallback progress, SusieValue data);
 using TGetPreviewProc = TGetPictureProc;
+// The wide variants that many plug-ins export beside these: the same arguments, but file names
+// are UTF-16 (wchar_t) and GetPluginInfoW fills a wchar_t buffer (its length in characters).
+using TGetPluginInfoWProc = std::int32_t(WINAPI*)(std::int32_t infoNo, wchar_t* buf,
+                                                  std::int32_t bufLen);
+using TIsSupportedWProc = std::int32_t(WINAPI*)(const wchar_t* fileName, SusieValue data);
+using TGetPictureInfoWProc = std::int32_t(WINAPI*)(const wchar_t* buf, std::int32_t len,
+                                                   std::uint32_t flag, TPictureInfo* info);
+using TGetPictureWProc = std::int32_t(WINAPI*)(const wchar_t* buf, std::int32_t len,
+                                               std::uint32_t flag, HLOCAL* pHBInfo, HLOCAL* pHBm,
+                                               TSPIProgressCallback progress, SusieValue data);
+using TGetPreviewWProc = TGetPictureWProc;
 // Entry points that are resolved but never called: ConfigurationDlg and the archive ones.
 using TSPIUncalledProc = void(WINAPI*)();
 
@@ -109,11 +120,12 @@ using TSPIClass = const TSPIClassInfo*;
 // from the ANSI code page; at most 1024 format entries, against plug-ins that answer every
 // information number). Destruction frees the lists, then drops the wrapper's load reference.
 // The wrapper methods hand their arguments over unchanged: texts for the plug-in must be in
-// the ANSI code page already (vcl::Utf8ToAnsi). Every call into the plug-in goes through the
-// fault guard (PluginGuard.h): a hardware fault inside it surfaces as vcl::EExternal (or a
-// subclass) naming FileName; a progress callback runs its host code in a HostCallbackScope.
-// Loading and unloading the DLL (its start-up and shut-down code) are guarded as well: a fault
-// at load counts as a file that cannot be loaded, one at unload is dropped.
+// the ANSI code page already (vcl::Utf8ToAnsi), those of the wide methods in UTF-16. Every call
+// into the plug-in goes through the fault guard (PluginGuard.h): a hardware fault inside it
+// surfaces as vcl::EExternal (or a subclass) naming FileName; a progress callback runs its host
+// code in a HostCallbackScope. Loading and unloading the DLL (its start-up and shut-down code) are
+// guarded as well: a fault at load counts as a file that cannot be loaded, one at unload is
+// dropped.
 class TSPI : public vcl::TObject {
  public:
   // Loads and wraps the DLL as a plain TSPI (needs only GetPluginInfo). Raises
@@ -149,6 +161,9 @@ class TSPI : public vcl::TObject {
 
   // Calls the entry point with the arguments as given and returns its result unchanged.
   std::int32_t GetPluginInfo(std::int32_t infoNo, char* buf, std::int32_t bufLen) const;
+  // The wide entry points are optional for every kind; their methods raise ESPIInvalidAPI with
+  // the export name ("GetPluginInfoW", ...) where the plug-in lacks them.
+  std::int32_t GetPluginInfoW(std::int32_t infoNo, wchar_t* buf, std::int32_t bufLen) const;
 
  protected:
   TSPI() = default;
@@ -169,6 +184,10 @@ class TSPI : public vcl::TObject {
   TSPIUncalledProc GetArchiveInfoProc() const { return FGetArchiveInfo; }
   TSPIUncalledProc GetFileInfoProc() const { return FGetFileInfo; }
   TSPIUncalledProc GetFileProc() const { return FGetFile; }
+  TIsSupportedWProc IsSupportedWProc() const { return FIsSupportedW; }
+  TGetPictureInfoWProc GetPictureInfoWProc() const { return FGetPictureInfoW; }
+  TGetPictureWProc GetPictureWProc() const { return FGetPictureW; }
+  TGetPreviewWProc GetPreviewWProc() const { return FGetPreviewW; }
 
  private:
   void Construct(const String& fileName);
@@ -193,6 +212,11 @@ class TSPI : public vcl::TObject {
   TSPIUncalledProc FGetFileInfo = nullptr;
   TSPIUncalledProc FGetFile = nullptr;
   TSPIUncalledProc FConfigurationDlg = nullptr;
+  TGetPluginInfoWProc FGetPluginInfoW = nullptr;
+  TIsSupportedWProc FIsSupportedW = nullptr;
+  TGetPictureInfoWProc FGetPictureInfoW = nullptr;
+  TGetPictureWProc FGetPictureW = nullptr;
+  TGetPreviewWProc FGetPreviewW = nullptr;
 };
 
 // Common base of the kinds that have IsSupported; never built by the host.
@@ -205,6 +229,7 @@ class TLoaderSPI : public TSPI {
   bool IsUsable() const override { return false; }
 
   std::int32_t IsSupported(const char* fileName, SusieValue data) const;
+  std::int32_t IsSupportedW(const wchar_t* fileName, SusieValue data) const;
 
  protected:
   friend class TSPI;
@@ -227,6 +252,18 @@ class TInSPI : public TLoaderSPI {
   // Raises ESPIInvalidAPI ("GetPreview") when the plug-in has no preview.
   std::int32_t GetPreview(const char* buf, std::int32_t len, std::uint32_t flag, HLOCAL* pHBInfo,
                           HLOCAL* pHBm, TSPIProgressCallback progress, SusieValue data) const;
+
+  // Whether the plug-in takes files by a wide name: it exports IsSupportedW, GetPictureInfoW
+  // and GetPictureW (GetPreviewW stays optional, as GetPreview is).
+  bool HasWideFileInput() const;
+  std::int32_t GetPictureInfoW(const wchar_t* buf, std::int32_t len, std::uint32_t flag,
+                               TPictureInfo* info) const;
+  std::int32_t GetPictureW(const wchar_t* buf, std::int32_t len, std::uint32_t flag,
+                           HLOCAL* pHBInfo, HLOCAL* pHBm, TSPIProgressCallback progress,
+                           SusieValue data) const;
+  std::int32_t GetPreviewW(const wchar_t* buf, std::int32_t len, std::uint32_t flag,
+                           HLOCAL* pHBInfo, HLOCAL* pHBm, TSPIProgressCallback progress,
+                           SusieValue data) const;
 
  protected:
   friend class TSPI;

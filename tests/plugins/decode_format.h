@@ -56,4 +56,6 @@ typedef struct DecodeTestRecord {
   uint32_t lastFlag;
   /* Local-memory handles handed over so far that are still valid. */
   int32_t liveHandles;
+  /* Calls of the wide entry points (also counted above); their names are kept as UTF-8. */
+  int32_t wideCalls;
 } DecodeTestRecord;

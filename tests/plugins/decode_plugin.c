@@ -16,6 +16,10 @@
  *   DECODE_HOSTILE          spoils what GetPicture hands over as the file's quirk field says
  *   DECODE_HOSTILE_PREVIEW  exports GetPreview (as DECODE_PREVIEW) and spoils what it hands over
  *                           as the quirk field says; GetPicture's image stays whole
+ *   DECODE_WIDE             also exports the wide entry points GetPluginInfoW, IsSupportedW,
+ *                           GetPictureInfoW, GetPictureW (and GetPreviewW beside GetPreview),
+ *                           which name files in wchar_t and otherwise do what the ANSI ones do
+ *   DECODE_WIDE_FAULT       as DECODE_WIDE, but IsSupportedW writes through a null pointer
  *
  * Every build exports DecodeTestQuery and DecodeTestReset (decode_format.h): what it was asked,
  * and how many of the local-memory handles it handed over are still valid. */
@@ -36,6 +40,9 @@
 
 #ifdef DECODE_HOSTILE_PREVIEW
 #define DECODE_PREVIEW
+#endif
+#ifdef DECODE_WIDE_FAULT
+#define DECODE_WIDE
 #endif
 #if defined(DECODE_HOSTILE) || defined(DECODE_HOSTILE_PREVIEW)
 #define DECODE_SPOILS
@@ -338,7 +345,7 @@ static int HandImage(const Image* image, int32_t step, int spoil, HLOCAL* pHBInf
   return result;
 }
 
-#ifdef DECODE_FAULT
+#if defined(DECODE_FAULT) || defined(DECODE_WIDE_FAULT)
 /* Volatile, so that the compiler cannot see the fault coming; the sanitizers are kept out, as
  * the fault itself is what the host must survive. */
 static volatile uintptr_t gNowhere = 0;
@@ -347,20 +354,29 @@ __attribute__((no_sanitize_address, no_sanitize_undefined, noinline)) static voi
 }
 #endif
 
-static int Decode(LPCSTR buf, LONG len, UINT flag, int32_t step, int spoil, HLOCAL* pHBInfo,
-                  HLOCAL* pHBm, ProgressCallback progress, DWORD_PTR data) {
+/* The name of file input as the record keeps it: the ANSI name, or a wide one as UTF-8. */
+static void CopyInputName(char* target, LPCSTR buf, const wchar_t* wideName, UINT flag) {
+  if ((flag & 7) == 0 && wideName != NULL)
+    SusieWideToUtf8(wideName, target, DECODE_NAME_SIZE);
+  else
+    CopyName(target, (flag & 7) == 0 ? buf : NULL);
+}
+
+/* GetPicture and GetPreview; `wideName` is the file's name for the wide entry points. */
+static int Decode(LPCSTR buf, const wchar_t* wideName, LONG len, UINT flag, int32_t step, int spoil,
+                  HLOCAL* pHBInfo, HLOCAL* pHBm, ProgressCallback progress, DWORD_PTR data) {
   SusieInput input;
   Image image;
   int result;
   *pHBInfo = NULL;
   *pHBm = NULL;
-  CopyName(gRecord.lastName, (flag & 7) == 0 ? buf : NULL);
+  CopyInputName(gRecord.lastName, buf, wideName, flag);
   gRecord.lastLen = len;
   gRecord.lastFlag = flag;
 #ifdef DECODE_FAULT
   Fault();
 #endif
-  result = SusieReadInput(buf, len, flag, &input);
+  result = SusieReadInputAs(buf, wideName, len, flag, &input);
   if (result != kOk) return result;
   result = ParseImage(&input, &image);
 #ifdef DECODE_FAILS
@@ -387,10 +403,9 @@ SUSIE_EXPORT int WINAPI GetPluginInfo(int infono, LPSTR buf, int buflen) {
   }
 }
 
-SUSIE_EXPORT int WINAPI IsSupported(LPCSTR filename, DWORD_PTR dw) {
+static int Supports(DWORD_PTR dw) {
   const uint8_t* head = (const uint8_t*)dw;
   ++gRecord.supportedCalls;
-  CopyName(gRecord.supportedName, filename);
   memcpy(gRecord.supportedHead, head, sizeof gRecord.supportedHead);
 #ifdef DECODE_ACCEPTS_ALL
   return 1;
@@ -399,12 +414,18 @@ SUSIE_EXPORT int WINAPI IsSupported(LPCSTR filename, DWORD_PTR dw) {
 #endif
 }
 
-SUSIE_EXPORT int WINAPI GetPictureInfo(LPCSTR buf, LONG len, UINT flag, PictureInfo* info) {
+SUSIE_EXPORT int WINAPI IsSupported(LPCSTR filename, DWORD_PTR dw) {
+  CopyName(gRecord.supportedName, filename);
+  return Supports(dw);
+}
+
+static int PictureInfoOf(LPCSTR buf, const wchar_t* wideName, LONG len, UINT flag,
+                         PictureInfo* info) {
   SusieInput input;
   Image image;
   int result;
   ++gRecord.infoCalls;
-  result = SusieReadInput(buf, len, flag, &input);
+  result = SusieReadInputAs(buf, wideName, len, flag, &input);
   if (result != kOk) return result;
   result = ParseImage(&input, &image);
   if (result == kOk) {
@@ -428,16 +449,65 @@ SUSIE_EXPORT int WINAPI GetPictureInfo(LPCSTR buf, LONG len, UINT flag, PictureI
   return result;
 }
 
+SUSIE_EXPORT int WINAPI GetPictureInfo(LPCSTR buf, LONG len, UINT flag, PictureInfo* info) {
+  return PictureInfoOf(buf, NULL, len, flag, info);
+}
+
 SUSIE_EXPORT int WINAPI GetPicture(LPCSTR buf, LONG len, UINT flag, HLOCAL* pHBInfo, HLOCAL* pHBm,
                                    ProgressCallback progress, DWORD_PTR data) {
   ++gRecord.pictureCalls;
-  return Decode(buf, len, flag, 1, SPOIL_PICTURE, pHBInfo, pHBm, progress, data);
+  return Decode(buf, NULL, len, flag, 1, SPOIL_PICTURE, pHBInfo, pHBm, progress, data);
 }
 
 #ifdef DECODE_PREVIEW
 SUSIE_EXPORT int WINAPI GetPreview(LPCSTR buf, LONG len, UINT flag, HLOCAL* pHBInfo, HLOCAL* pHBm,
                                    ProgressCallback progress, DWORD_PTR data) {
   ++gRecord.previewCalls;
-  return Decode(buf, len, flag, 2, SPOIL_PREVIEW, pHBInfo, pHBm, progress, data);
+  return Decode(buf, NULL, len, flag, 2, SPOIL_PREVIEW, pHBInfo, pHBm, progress, data);
 }
+#endif
+
+/* ---- Wide entry points: file names in wchar_t; memory input as for the ANSI ones ------------ */
+#ifdef DECODE_WIDE
+SUSIE_EXPORT int WINAPI GetPluginInfoW(int infono, wchar_t* buf, int buflen) {
+  char text[256];
+  int length = GetPluginInfo(infono, text, sizeof text);
+  int i;
+  if (length <= 0 || buflen <= 0) return 0;
+  if (length > buflen - 1) length = buflen - 1;
+  for (i = 0; i < length; ++i) buf[i] = (wchar_t)(unsigned char)text[i];
+  buf[length] = 0;
+  return length;
+}
+
+SUSIE_EXPORT int WINAPI IsSupportedW(const wchar_t* filename, DWORD_PTR dw) {
+  ++gRecord.wideCalls;
+#ifdef DECODE_WIDE_FAULT
+  Fault();
+#endif
+  SusieWideToUtf8(filename, gRecord.supportedName, DECODE_NAME_SIZE);
+  return Supports(dw);
+}
+
+SUSIE_EXPORT int WINAPI GetPictureInfoW(const wchar_t* buf, LONG len, UINT flag,
+                                        PictureInfo* info) {
+  ++gRecord.wideCalls;
+  return PictureInfoOf((LPCSTR)buf, buf, len, flag, info);
+}
+
+SUSIE_EXPORT int WINAPI GetPictureW(const wchar_t* buf, LONG len, UINT flag, HLOCAL* pHBInfo,
+                                    HLOCAL* pHBm, ProgressCallback progress, DWORD_PTR data) {
+  ++gRecord.wideCalls;
+  ++gRecord.pictureCalls;
+  return Decode((LPCSTR)buf, buf, len, flag, 1, SPOIL_PICTURE, pHBInfo, pHBm, progress, data);
+}
+
+#ifdef DECODE_PREVIEW
+SUSIE_EXPORT int WINAPI GetPreviewW(const wchar_t* buf, LONG len, UINT flag, HLOCAL* pHBInfo,
+                                    HLOCAL* pHBm, ProgressCallback progress, DWORD_PTR data) {
+  ++gRecord.wideCalls;
+  ++gRecord.previewCalls;
+  return Decode((LPCSTR)buf, buf, len, flag, 2, SPOIL_PREVIEW, pHBInfo, pHBm, progress, data);
+}
+#endif
 #endif

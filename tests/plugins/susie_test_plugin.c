@@ -32,11 +32,15 @@
  *   GetPictureInfo  fills left = len, top = flag, width = first byte of buf; returns len + 1
  *   GetPicture      stores len and flag as the two handles (not real memory: never free them)
  *                   and returns the progress callback's answer to (len, flag, data), -1 with
- *                   no callback; GetPreview the same plus 100. */
+ *                   no callback; GetPreview the same plus 100.
+ * With SPI_WIDE the wide entry points (names in wchar_t) are exported too: GetPluginInfoW writes
+ * the texts of GetPluginInfo, the others echo as the ANSI ones plus 1000000, IsSupportedW with
+ * wcslen(name), GetPictureInfoW with the first character of buf. */
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <wchar.h>
 
 #include "tests/plugins/susie_abi.h"
 #include "win32/Win32.h"
@@ -255,6 +259,45 @@ SUSIE_EXPORT int WINAPI GetPreview(LPCSTR buf, LONG len, UINT flag, HLOCAL* pHBI
                                    ProgressCallback progress, DWORD_PTR data) {
   (void)buf;
   return EchoPicture(len, flag, pHBInfo, pHBm, progress, data) + 100;
+}
+#endif
+
+#ifdef SPI_WIDE
+enum { kWide = 1000000 };
+
+SUSIE_EXPORT int WINAPI GetPluginInfoW(int infono, wchar_t* buf, int buflen) {
+  char text[256];
+  int length = GetPluginInfo(infono, text, sizeof text);
+  int i;
+  if (length <= 0 || buflen <= 0) return length;
+  if (length > buflen - 1) length = buflen - 1;
+  for (i = 0; i < length; ++i) buf[i] = (wchar_t)(unsigned char)text[i];
+  buf[length] = 0;
+  return length;
+}
+
+SUSIE_EXPORT int WINAPI IsSupportedW(const wchar_t* filename, DWORD_PTR dw) {
+  return kWide + (int)wcslen(filename) * 1000 + *(const unsigned char*)dw;
+}
+
+SUSIE_EXPORT int WINAPI GetPictureInfoW(const wchar_t* buf, LONG len, UINT flag,
+                                        PictureInfo* info) {
+  info->left = len;
+  info->top = (int32_t)flag;
+  info->width = (int32_t)buf[0];
+  return kWide + len + 1;
+}
+
+SUSIE_EXPORT int WINAPI GetPictureW(const wchar_t* buf, LONG len, UINT flag, HLOCAL* pHBInfo,
+                                    HLOCAL* pHBm, ProgressCallback progress, DWORD_PTR data) {
+  (void)buf;
+  return kWide + EchoPicture(len, flag, pHBInfo, pHBm, progress, data);
+}
+
+SUSIE_EXPORT int WINAPI GetPreviewW(const wchar_t* buf, LONG len, UINT flag, HLOCAL* pHBInfo,
+                                    HLOCAL* pHBm, ProgressCallback progress, DWORD_PTR data) {
+  (void)buf;
+  return kWide + EchoPicture(len, flag, pHBInfo, pHBm, progress, data) + 100;
 }
 #endif
 

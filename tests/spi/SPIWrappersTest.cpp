@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <typeinfo>
+#include <utility>
 
 #include "spi/SPIs.h"
 #include "tests/spi/SpiTestSupport.h"
@@ -211,6 +213,60 @@ TEST(TInSPI, MethodsPassTheirArgumentsAndReturnTheResult) {
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bits), 0u);
   EXPECT_EQ(spi->GetPreview("f", 5, SusieInputMemory, &bitmapInfo, &bits, AnswerWithSum, 30), 136);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bits), 1u);
+}
+
+TEST(TInSPI, WideMethodsPassTheirArgumentsAndReturnTheResult) {
+  const std::unique_ptr<TInSPI> spi = TInSPI::Create(PluginPath("spis_in_wide"));
+  EXPECT_TRUE(spi->HasWideFileInput());
+  wchar_t text[256] = {};
+  EXPECT_EQ(spi->GetPluginInfoW(1, text, 255), 20);
+  EXPECT_EQ(std::wstring(text), L"Velmora test plug-in");
+
+  const unsigned char header[2048] = {7};
+  EXPECT_EQ(spi->IsSupportedW(L"abcd", reinterpret_cast<SusieValue>(header)), 1004007);
+  TPictureInfo info{};
+  EXPECT_EQ(spi->GetPictureInfoW(L"Z", 128, SusieInputFile, &info), 1000129);
+  EXPECT_EQ(info.left, 128);
+  EXPECT_EQ(info.top, 0);
+  EXPECT_EQ(info.width, 'Z');
+  HLOCAL bitmapInfo = nullptr;
+  HLOCAL bits = nullptr;
+  EXPECT_EQ(spi->GetPictureW(L"f", 5, SusieInputFile, &bitmapInfo, &bits, AnswerWithSum, 30),
+            1000035);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bitmapInfo), 5u);
+  EXPECT_EQ(spi->GetPreviewW(L"f", 6, SusieInputMemory, &bitmapInfo, &bits, AnswerWithSum, 30),
+            1000137);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bits), 1u);
+}
+
+// None of the wide entry points is required; a plug-in without them keeps the ANSI ones alone.
+TEST(TInSPI, WideMethodsOfAPluginWithoutThemRaiseInvalidAPI) {
+  const std::unique_ptr<TInSPI> spi = TInSPI::Create(PluginPath("spis_in_basic"));
+  EXPECT_FALSE(spi->HasWideFileInput());
+  wchar_t text[256] = {};
+  const unsigned char header[2048] = {};
+  TPictureInfo info{};
+  HLOCAL bitmapInfo = nullptr;
+  HLOCAL bits = nullptr;
+  const std::pair<const char*, std::function<void()>> calls[] = {
+      {"GetPluginInfoW", [&] { spi->GetPluginInfoW(1, text, 255); }},
+      {"IsSupportedW", [&] { spi->IsSupportedW(L"a", reinterpret_cast<SusieValue>(header)); }},
+      {"GetPictureInfoW", [&] { spi->GetPictureInfoW(L"a", 0, SusieInputFile, &info); }},
+      {"GetPictureW",
+       [&] { spi->GetPictureW(L"a", 0, SusieInputFile, &bitmapInfo, &bits, nullptr, 0); }},
+      {"GetPreviewW",
+       [&] { spi->GetPreviewW(L"a", 0, SusieInputFile, &bitmapInfo, &bits, nullptr, 0); }},
+  };
+  for (const auto& [name, call] : calls) {
+    try {
+      call();
+      ADD_FAILURE() << name << ": no exception";
+    } catch (const ESPIInvalidAPI& e) {
+      EXPECT_EQ(e.Message(),
+                String(name) + "は[" + spi->FileName() + "]では使えないSusie Plugin APIです");
+    }
+  }
+  EXPECT_EQ(bitmapInfo, nullptr);
 }
 
 TEST(TInSPI, GetPreviewOfAPluginWithoutPreviewRaisesInvalidAPI) {

@@ -39,5 +39,19 @@ TEST_F(AnsiNameTest, ANameOutsideTheCodePageGoesAsDataInMemory) {
   EXPECT_EQ(seen.substr(seen.size() - 10), "bild-_.vti");
 }
 
+// No wide form holds a name that is no UTF-8 either: a plug-in with the wide entry points gets
+// the content in memory like any other.
+TEST_F(AnsiNameTest, ANameThatNoWideFormHoldsGoesAsDataToWidePluginsToo) {
+  plugins_.Add("decode_wide");  // claims .vti as well: asked first
+  const String path = AddFile(ForeignName(".vti"), PatternImage(8, 3, 2).File());
+  TSPIGraphic graphic;
+  graphic.LoadFromFile(path);
+  EXPECT_EQ(graphic.Width(), 3);
+  const DecodeTestRecord record = plugins_.Record("decode_wide");
+  EXPECT_EQ(record.wideCalls, 0);
+  EXPECT_EQ(record.lastFlag, SusieInputMemory);
+  EXPECT_EQ(plugins_.Record("decode_vti").supportedCalls, 0);
+}
+
 }  // namespace
 }  // namespace spi::test

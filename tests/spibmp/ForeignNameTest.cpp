@@ -1,6 +1,7 @@
-// Files whose names the ANSI code page cannot express, the same on every platform: a plug-in gets
-// such a file by its short name where the file system keeps an ANSI one, else as data in memory,
-// which is read only for a plug-in that accepted the header.
+// File names and the ANSI code page, the same on every platform: a plug-in gets a file whose name
+// the code page cannot express by its short name where the file system keeps an ANSI one, else
+// as data in memory, which is read only for a plug-in that accepted the header; the wide entry
+// points serve only such names.
 #include <gtest/gtest.h>
 
 #include "spi/SPIBmp.h"
@@ -37,6 +38,25 @@ TEST_F(ForeignNameTest, AnUnreadableFileIsOfferedAsZerosAndFailsOnlyThePluginsTh
   const DecodeTestRecord vti = plugins_.Record("decode_vti");
   EXPECT_EQ(vti.supportedCalls, 2);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(vti.supportedHead), 8), std::string(8, '\0'));
+}
+
+// A name that the code page holds goes through the ANSI calls to every plug-in, whether it has
+// the wide entry points or not (a plug-in whose wide set faults shows it).
+TEST_F(ForeignNameTest, AnAnsiNameGoesThroughTheAnsiCallsWhereWideOnesExistToo) {
+  const VtiImage image = PatternImage(8, 5, 3);
+  const String path = AddFile("image.vti", image.File());
+  for (const char* plugin : {"decode_wide", "decode_wide_fault"}) {
+    SCOPED_TRACE(plugin);
+    plugins_.Clear();
+    plugins_.Add(plugin);
+    TSPIGraphic graphic;
+    graphic.LoadFromFile(path);
+    EXPECT_EQ(graphic.Width(), image.Width);
+    const DecodeTestRecord record = plugins_.Record(plugin);
+    EXPECT_EQ(record.wideCalls, 0);
+    EXPECT_EQ(record.lastFlag, SusieInputFile);
+    EXPECT_EQ(std::string(record.lastName), *vcl::Utf8ToAnsi(path));
+  }
 }
 
 }  // namespace
