@@ -6,6 +6,7 @@
 #include "spi/AnsiPath.h"
 #include "spi/SPIBmp.h"
 #include "tests/spibmp/DecodeTestSupport.h"
+#include "tests/win32/TestPlatform.h"
 #include "vcl/TextConv.h"
 
 namespace spi::test {
@@ -14,6 +15,14 @@ namespace spi::test {
 String ForeignName(const std::string& rest) { return "\xE0\xB8\x81" + rest; }
 
 namespace {
+
+// GetShortPathNameW's name for the file, if it has one that the code page expresses.
+std::optional<std::string> SystemShortAnsiName(const String& path) {
+  wchar_t buffer[MAX_PATH] = {};
+  const DWORD length = GetShortPathNameW(vcl::Utf8ToWide(path).c_str(), buffer, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return std::nullopt;
+  return vcl::Utf8ToAnsi(vcl::WideToUtf8(std::wstring(buffer, length)));
+}
 
 class AnsiNameTest : public DecodeTest {
  protected:
@@ -39,17 +48,21 @@ TEST_F(AnsiNameTest, ANameOutsideTheCodePageGoesByItsShortNameOrAsData) {
   graphic.LoadFromFile(path);
   EXPECT_EQ(graphic.Width(), 3);
   const DecodeTestRecord record = plugins_.Record("decode_vti");
-  const std::optional<String> shortPath = ShortPathName(path);
-  if (shortPath && vcl::Utf8ToAnsi(*shortPath)) {
+  // The short name as the system keeps it, asked here and not of the code under test.
+  const std::optional<std::string> shortName = SystemShortAnsiName(path);
+  if (win32::test::UnderWine()) {
+    ASSERT_TRUE(shortName) << "Wine keeps an ASCII short name for every file";
+  }
+  if (shortName) {
     // The plug-in opened the file itself, by the short name.
     EXPECT_EQ(record.lastFlag, SusieInputFile);
-    EXPECT_EQ(std::string(record.lastName), *vcl::Utf8ToAnsi(*shortPath));
+    EXPECT_EQ(std::string(record.lastName), *shortName);
     EXPECT_EQ(record.lastLen, 128);
   } else {
     EXPECT_EQ(record.lastFlag, SusieInputMemory);
     EXPECT_EQ(record.lastLen, static_cast<std::int32_t>(file.size()));
   }
-  RecordProperty("short name", shortPath ? *shortPath : "none");
+  RecordProperty("short name", shortName ? *shortName : "none");
 }
 
 // GRINNING FACE: a pair of surrogates in UTF-16.

@@ -12,6 +12,9 @@ namespace win32::test {
 // Whether a module with this path is mapped into the process, without loading it.
 bool IsModuleLoaded(const std::string& path);
 
+// Whether the program runs under Wine (whose ntdll exports wine_get_version); false on Linux.
+bool UnderWine();
+
 // Writes a value under HKEY_CURRENT_USER\<subkey>, creating the keys on the way.
 void SetRegistryString(const std::string& subkey, const std::string& name, const std::string& value,
                        DWORD type);

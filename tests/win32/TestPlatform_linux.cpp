@@ -12,6 +12,8 @@ bool IsModuleLoaded(const std::string& path) {
   return true;
 }
 
+bool UnderWine() { return false; }
+
 void SetRegistryString(const std::string& subkey, const std::string& name, const std::string& value,
                        DWORD type) {
   VelmoraRegSetString(subkey, name, value, type);

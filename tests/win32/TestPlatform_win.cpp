@@ -28,6 +28,11 @@ void SetValue(const std::string& subkey, const std::string& name, DWORD type, co
 
 bool IsModuleLoaded(const std::string& path) { return GetModuleHandleA(path.c_str()) != nullptr; }
 
+bool UnderWine() {
+  const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 void SetRegistryString(const std::string& subkey, const std::string& name, const std::string& value,
                        DWORD type) {
   SetValue(subkey, name, type, value.c_str(), static_cast<DWORD>(value.size() + 1));
