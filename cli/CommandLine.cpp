@@ -20,7 +20,7 @@ class ArgumentCursor {
   // The value of an option: after '=' in "--name=value", else the next argument.
   std::string ValueOf(const std::string& option, const std::optional<std::string>& inlineValue) {
     if (inlineValue) return *inlineValue;
-    if (AtEnd()) throw UsageError("option " + option + " needs a value");
+    if (AtEnd()) throw UsageError(msg::kNeedsValue, {option});
     return Next();
   }
 
@@ -31,18 +31,25 @@ class ArgumentCursor {
 
 char SingleCharacter(const std::string& option, const std::string& value) {
   if (value.size() != 1) {
-    throw UsageError("option " + option + " takes one ASCII character, not '" + value + "'");
+    throw UsageError(msg::kOneCharacter, {option, value});
   }
   return value[0];
 }
 
+OutputFormat ParseOutputFormat(const std::string& value) {
+  if (vcl::SameText(value, "bmp")) return OutputFormat::kBmp;
+  if (vcl::SameText(value, "png")) return OutputFormat::kPng;
+  if (vcl::SameText(value, "tiff") || vcl::SameText(value, "tif")) return OutputFormat::kTiff;
+  throw UsageError(msg::kUnknownFormat, {value});
+}
+
 void CheckRows(const CommandLine& command) {
   if (command.table && !command.pairs.empty()) {
-    throw UsageError("give either COEF FILE pairs or --table, not both");
+    throw UsageError(msg::kPairsOrTable);
   }
-  if (!command.table && command.pairs.empty()) throw UsageError("no rows given");
-  if (command.pairs.size() % 2 != 0) throw UsageError("every COEF needs a FILE");
-  if (command.output.empty()) throw UsageError("-o/--output FILE is required");
+  if (!command.table && command.pairs.empty()) throw UsageError(msg::kNoRows);
+  if (command.pairs.size() % 2 != 0) throw UsageError(msg::kCoefficientWithoutFile);
+  if (command.output.empty()) throw UsageError(msg::kOutputRequired);
 }
 
 }  // namespace
@@ -70,8 +77,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     const bool takesValue = name == "-o" || name == "--output" || name == "-c" ||
                             name == "--constant" || name == "--table" ||
-                            name == "--decimal-separator" || name == "-p" || name == "--plugins";
-    if (!takesValue && inlineValue) throw UsageError("option " + name + " takes no value");
+                            name == "--decimal-separator" || name == "-p" || name == "--plugins" ||
+                            name == "--format";
+    if (!takesValue && inlineValue) throw UsageError(msg::kTakesNoValue, {name});
 
     if (name == "--help") {
       command.action = Action::kHelp;
@@ -81,13 +89,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return command;
     } else if (name == "-o" || name == "--output") {
       command.output = cursor.ValueOf(name, inlineValue);
-      if (command.output.empty()) throw UsageError("option " + name + " needs a file name");
+      if (command.output.empty()) throw UsageError(msg::kNeedsFileName, {name});
     } else if (name == "-c" || name == "--constant") {
       command.constant = cursor.ValueOf(name, inlineValue);
     } else if (name == "--table") {
       command.table = cursor.ValueOf(name, inlineValue);
     } else if (name == "--decimal-separator") {
       command.decimalSeparator = SingleCharacter(name, cursor.ValueOf(name, inlineValue));
+    } else if (name == "--format") {
+      command.format = ParseOutputFormat(cursor.ValueOf(name, inlineValue));
     } else if (name == "-p" || name == "--plugins") {
       command.pluginFolders.push_back(cursor.ValueOf(name, inlineValue));
     } else if (name == "-s" || name == "--stretch") {
@@ -95,11 +105,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (name == "-q" || name == "--quiet") {
       command.quiet = true;
     } else {
-      throw UsageError("unknown option " + name);
+      throw UsageError(msg::kUnknownOption, {name});
     }
   }
   CheckRows(command);
   return command;
+}
+
+OutputFormat OutputFormatOf(const CommandLine& command) {
+  if (command.format) return *command.format;
+  const std::string extension = vcl::ExtractFileExt(command.output);
+  if (vcl::SameText(extension, ".png")) return OutputFormat::kPng;
+  if (vcl::SameText(extension, ".tif") || vcl::SameText(extension, ".tiff"))
+    return OutputFormat::kTiff;
+  return OutputFormat::kBmp;
 }
 
 std::string UsageText() {
@@ -119,8 +138,10 @@ std::string UsageText() {
          "before the last complete one stops the run.\n"
          "\n"
          "options:\n"
-         "  -o, --output FILE          the result, a BMP file whatever its extension\n"
-         "                             (required; replaced only when the result is ready)\n"
+         "  -o, --output FILE          the result (required; replaced only when it is\n"
+         "                             ready): an 8-bit greyscale PNG for .png, a greyscale\n"
+         "                             TIFF for .tif/.tiff, else a BMP\n"
+         "      --format bmp|png|tiff  the result's format, whatever its extension\n"
          "  -c, --constant TEXT        constant term in grey levels (default: none, 0)\n"
          "  -s, --stretch              brightness adjustment: stretch instead of clamping\n"
          "      --table ROWS.tsv       read the rows from a table file\n"
@@ -130,6 +151,11 @@ std::string UsageText() {
          "  -q, --quiet                no progress display\n"
          "      --help                 this text\n"
          "      --version              the version\n"
+         "\n"
+         "FILE: BMP, PNG, JPEG, TIFF or GIF (the first image; the red samples, 16-bit\n"
+         "samples by their high byte), or a format of a plug-in, which takes precedence.\n"
+         "Messages are in Japanese under a Japanese locale (LC_ALL, LC_MESSAGES, LANG),\n"
+         "else in English.\n"
          "\n"
          "A COEF may begin with '-'; use -- before a FILE that does. Exit status: 0 done,\n"
          "1 the run stopped on an error (its message on stderr), 2 a usage error.\n";

@@ -5,14 +5,14 @@
 
 namespace velmora::cli {
 
-std::string ProgressLine::Text(int row, int rowCount, const std::string& fileName) {
-  return vcl::IntToStr(row) + "/" + vcl::IntToStr(rowCount) + "枚 " +
-         vcl::ExtractFileName(fileName);
+std::string ProgressLine::Text(Language language, int row, int rowCount,
+                               const std::string& fileName) {
+  return Say(language, msg::kProgress, {row, rowCount, vcl::ExtractFileName(fileName)});
 }
 
 void ProgressLine::Show(int row, int rowCount, const std::string& fileName) {
   if (!enabled_) return;
-  const std::string text = Text(row, rowCount, fileName);
+  const std::string text = Text(language_, row, rowCount, fileName);
   // Spaces cover what is left of a longer previous report.
   const std::string padding(shown_ > text.size() ? shown_ - text.size() : 0, ' ');
   WriteText(Stream::kErr, "\r" + text + padding);

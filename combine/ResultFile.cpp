@@ -14,13 +14,18 @@ namespace {
 }  // namespace
 
 void SaveResult(vcl::TPicture& result, const std::string& fileName) {
+  SaveResult(result, fileName,
+             [](vcl::TBitmap& bitmap, vcl::TStream& file) { bitmap.SaveToStream(file); });
+}
+
+void SaveResult(vcl::TPicture& result, const std::string& fileName, const ResultWriter& write) {
   // Beside the destination, so that the rename stays on one volume.
   const std::string temporary = fileName + ".velmora-" + std::to_string(ProcessNumber()) + ".tmp";
   try {
     // Straight into the file: the temporary file already keeps a failed
     // write away from the destination, so no copy in memory is needed.
     vcl::TFileStream file(temporary, vcl::fmCreate);
-    result.Bitmap()->SaveToStream(file);
+    write(*result.Bitmap(), file);
   } catch (const vcl::EFCreateError&) {
     RemoveFileQuietly(temporary);
     CannotCreate(fileName);

@@ -159,8 +159,9 @@ std::vector<std::uint8_t> EncodeGreyPng(int width, int height,
     written = WriteGrey(png, info, static_cast<png_uint_32>(width),
                         static_cast<png_uint_32>(height), rows.data());
   }
+  const bool created = info != nullptr;
   png_destroy_write_struct(&png, &info);
-  if (info == nullptr || io.outOfMemory) throw vcl::EOutOfMemory(vcl::msg::kOutOfMemory);
+  if (!created || io.outOfMemory) throw vcl::EOutOfMemory(vcl::msg::kOutOfMemory);
   if (!written) RaiseInvalid(ImageKind::kPng, io.error);
   return file;
 }

@@ -12,8 +12,26 @@ extern char** environ;
 
 namespace velmora::fixtures {
 
+namespace {
+
+std::vector<std::string> ChildEnvironment(const Environment& changes) {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string text = *variable;
+    const std::string name = text.substr(0, text.find('='));
+    bool changed = false;
+    for (const auto& change : changes) changed = changed || change.first == name;
+    if (!changed) variables.push_back(text);
+  }
+  for (const auto& [name, value] : changes)
+    if (!value.empty()) variables.push_back(name + "=" + value);
+  return variables;
+}
+
+}  // namespace
+
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::string& scratchFolder) {
+                     const std::string& scratchFolder, const Environment& environment) {
   const std::string outName = scratchFolder + "/child.out";
   const std::string errName = scratchFolder + "/child.err";
   posix_spawn_file_actions_t actions;
@@ -28,8 +46,13 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   std::vector<char*> argv;
   for (std::string& text : texts) argv.push_back(text.data());
   argv.push_back(nullptr);
+  std::vector<std::string> variables = ChildEnvironment(environment);
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
   pid_t child = 0;
-  const int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int failed =
+      posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) throw std::runtime_error("cannot start " + program);
   int status = 0;

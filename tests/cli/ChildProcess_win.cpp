@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cwchar>
 #include <stdexcept>
 
 #include "tests/cli/ChildProcess.h"
@@ -43,10 +45,33 @@ class InheritedFile {
   HANDLE handle_;
 };
 
+// This process's environment block with the changes, sorted as Windows keeps it.
+std::wstring EnvironmentBlock(const Environment& changes) {
+  std::vector<std::wstring> variables;
+  wchar_t* block = GetEnvironmentStringsW();
+  for (const wchar_t* variable = block; *variable != L'\0'; variable += wcslen(variable) + 1) {
+    const std::wstring text = variable;
+    const std::wstring name = text.substr(0, text.find(L'=', 1));
+    bool changed = false;
+    for (const auto& change : changes)
+      changed = changed || _wcsicmp(vcl::Utf8ToWide(change.first).c_str(), name.c_str()) == 0;
+    if (!changed) variables.push_back(text);
+  }
+  FreeEnvironmentStringsW(block);
+  for (const auto& [name, value] : changes)
+    if (!value.empty()) variables.push_back(vcl::Utf8ToWide(name + "=" + value));
+  std::sort(variables.begin(), variables.end(), [](const std::wstring& a, const std::wstring& b) {
+    return _wcsicmp(a.c_str(), b.c_str()) < 0;
+  });
+  std::wstring joined;
+  for (const std::wstring& variable : variables) joined += variable + L'\0';
+  return joined + L'\0';
+}
+
 }  // namespace
 
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::string& scratchFolder) {
+                     const std::string& scratchFolder, const Environment& environment) {
   const std::string outName = scratchFolder + "\\child.out";
   const std::string errName = scratchFolder + "\\child.err";
   std::wstring commandLine = Quoted(vcl::Utf8ToWide(program));
@@ -63,8 +88,10 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     startup.hStdOutput = out.Handle();
     startup.hStdError = err.Handle();
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+    std::wstring variables = EnvironmentBlock(environment);
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                        CREATE_UNICODE_ENVIRONMENT, variables.data(), nullptr, &startup,
+                        &process)) {
       throw std::runtime_error("cannot start " + program);
     }
     WaitForSingleObject(process.hProcess, INFINITE);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/CommandLine.h"
@@ -44,6 +45,52 @@ TEST(CommandLineTest, HelpAndVersionWinOverEverythingElse) {
   EXPECT_EQ(ParseCommandLine({"1", "--version", "--bogus"}).action, Action::kVersion);
 }
 
+TEST(CommandLineTest, TheOutputsFormatByOptionOrExtension) {
+  const std::pair<Arguments, OutputFormat> cases[] = {
+      {{"-o", "r.png"}, OutputFormat::kPng},
+      {{"-o", "dir.png/R.PNG"}, OutputFormat::kPng},
+      {{"-o", "r.tif"}, OutputFormat::kTiff},
+      {{"-o", "r.Tiff"}, OutputFormat::kTiff},
+      {{"-o", "r.bmp"}, OutputFormat::kBmp},
+      {{"-o", "r.jpg"}, OutputFormat::kBmp},
+      {{"-o", "r.png.x"}, OutputFormat::kBmp},
+      {{"-o", "png"}, OutputFormat::kBmp},
+      {{"-o", "r.png", "--format", "bmp"}, OutputFormat::kBmp},
+      {{"-o", "r.bmp", "--format=PNG"}, OutputFormat::kPng},
+      {{"-o", "r", "--format", "tif"}, OutputFormat::kTiff},
+      {{"-o", "r.png", "--format", "tiff"}, OutputFormat::kTiff},
+  };
+  for (const auto& [options, format] : cases) {
+    Arguments arguments = options;
+    arguments.insert(arguments.end(), {"1", "a.bmp"});
+    EXPECT_EQ(OutputFormatOf(ParseCommandLine(arguments)), format) << arguments[1];
+  }
+}
+
+TEST(CommandLineTest, UsageErrorsSayWhatIsWrongInBothLanguages) {
+  const struct {
+    Arguments arguments;
+    const char* english;
+    const char* japanese;
+  } cases[] = {
+      {{"-o"}, "option -o needs a value", "オプション -o には値が必要です"},
+      {{"-o", "r.bmp", "--format", "gif", "1", "a.bmp"},
+       "no output format 'gif' (bmp, png, tiff)",
+       "出力形式 'gif' はありません (bmp, png, tiff)"},
+      {{"-o", "r.bmp", "--bogus"}, "unknown option --bogus", "不明なオプション --bogus"},
+      {{"1", "a.bmp"}, "-o/--output FILE is required", "-o/--output FILE が必要です"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseCommandLine(c.arguments);
+      ADD_FAILURE() << c.english;
+    } catch (const UsageError& error) {
+      EXPECT_EQ(error.Message(Language::kEnglish), c.english);
+      EXPECT_EQ(error.Message(Language::kJapanese), c.japanese);
+    }
+  }
+}
+
 TEST(CommandLineTest, UsageErrors) {
   const Arguments cases[] = {
       {},
@@ -58,6 +105,8 @@ TEST(CommandLineTest, UsageErrors) {
       {"-o", "r.bmp", "--decimal-separator", "", "1", "a.bmp"},
       {"-o", "r.bmp", "--decimal-separator", "..", "1", "a.bmp"},
       {"-o", "r.bmp", "--stretch=yes", "1", "a.bmp"},
+      {"-o", "r.bmp", "--format", "jpeg", "1", "a.bmp"},
+      {"-o", "r.bmp", "--format", "1", "a.bmp"},
   };
   for (const Arguments& arguments : cases) {
     std::string joined;

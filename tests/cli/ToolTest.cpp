@@ -1,8 +1,10 @@
 // velmora-cli as a user runs it: the built executable (under Wine for the
 // Windows build) on BMP files written by the test, its exit status, what it
-// prints, the result file it writes, and the files it leaves alone.
+// prints in either language, the result file it writes, and the files it
+// leaves alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,10 +17,14 @@ namespace {
 
 using Arguments = std::vector<std::string>;
 
+// The locale variables of a Japanese and of an English user.
+const Environment kJapanese = {{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "ja_JP.UTF-8"}};
+const Environment kEnglish = {{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "C"}};
+
 class ToolTest : public ::testing::Test {
  protected:
-  ChildResult Run(const Arguments& arguments) {
-    return RunChild(VELMORA_CLI_EXECUTABLE, arguments, Utf8(scratch_.Path()));
+  ChildResult Run(const Arguments& arguments, const Environment& language = kJapanese) {
+    return RunChild(VELMORA_CLI_EXECUTABLE, arguments, Utf8(scratch_.Path()), language);
   }
   std::vector<int> ResultGreys(const std::string& file, int expectedBits = 24) {
     const BmpFile result = DecodeResultBmp(ReadBytes(PathOf(file)));
@@ -57,23 +63,56 @@ TEST_F(ToolTest, VersionAndHelp) {
   EXPECT_EQ(help.Err, "");
 }
 
-TEST_F(ToolTest, UsageErrorsExitTwoWithTheUsageAndWriteNothing) {
+TEST_F(ToolTest, UsageErrorsExitTwoWithOneLineAndAPointerToHelpAndWriteNothing) {
   const std::string input = folder_.Bmp("a.bmp", Ramp());
   const std::string output = folder_.Name("r.bmp");
-  const Arguments cases[] = {
-      {},
-      {"-o", output},
-      {"-o", output, "1"},
-      {"1", input},
-      {"-o", output, "--frobnicate", "1", input},
-      {"-o", output, "", input},
-      {"-o", output, "1", ""},
+  const struct {
+    Arguments arguments;
+    const char* english;  // the first line, after "velmora-cli: "
+  } cases[] = {
+      {{}, "no rows given"},
+      {{"-o", output}, "no rows given"},
+      {{"-o", output, "1"}, "every COEF needs a FILE"},
+      {{"1", input}, "-o/--output FILE is required"},
+      {{"-o", output, "--frobnicate", "1", input}, "unknown option --frobnicate"},
+      {{"-o", output, "--format", "jpeg", "1", input}, "no output format 'jpeg' (bmp, png, tiff)"},
+      {{"-o", output, "", input}, "row 1 needs a coefficient and a file"},
+      {{"-o", output, "1", ""}, "row 1 needs a coefficient and a file"},
   };
-  for (const Arguments& arguments : cases) {
-    const ChildResult result = Run(arguments);
-    EXPECT_EQ(result.ExitCode, 2);
-    EXPECT_NE(result.Err.find("usage: velmora-cli"), std::string::npos) << result.Err;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.english);
+    const ChildResult english = Run(c.arguments, kEnglish);
+    EXPECT_EQ(english.ExitCode, 2);
+    EXPECT_EQ(english.Err,
+              "velmora-cli: " + std::string(c.english) + "\nTry 'velmora-cli --help'.\n");
+    const ChildResult japanese = Run(c.arguments, kJapanese);
+    EXPECT_EQ(japanese.ExitCode, 2);
+    EXPECT_TRUE(japanese.Err.starts_with("velmora-cli: ")) << japanese.Err;
+    EXPECT_TRUE(japanese.Err.ends_with("\n使い方は 'velmora-cli --help' で表示されます\n"))
+        << japanese.Err;
+    EXPECT_EQ(std::count(japanese.Err.begin(), japanese.Err.end(), '\n'), 2);
     EXPECT_FALSE(std::filesystem::exists(PathOf(output)));
+  }
+}
+
+TEST_F(ToolTest, TheLanguageFollowsTheLocaleVariables) {
+  const std::string output = folder_.Name("r.bmp");
+  const Arguments arguments = {"-o", output, "1", folder_.Name("missing.bmp")};
+  const std::string english = "velmora-cli: row 1 (" + folder_.Name("missing.bmp") +
+                              "): cannot open the file " + folder_.Name("missing.bmp") + "\n";
+  const std::string japanese = "velmora-cli: 1 行目 (" + folder_.Name("missing.bmp") +
+                               "): ファイル " + folder_.Name("missing.bmp") + " は開けません.\n";
+  const std::pair<Environment, std::string> cases[] = {
+      {kEnglish, english},
+      {kJapanese, japanese},
+      {{{"LC_ALL", "C"}, {"LC_MESSAGES", ""}, {"LANG", "ja_JP.UTF-8"}}, english},
+      {{{"LC_ALL", ""}, {"LC_MESSAGES", "ja_JP.eucJP"}, {"LANG", "en_US.UTF-8"}}, japanese},
+      {{{"LC_ALL", "ja_JP.SJIS"}, {"LC_MESSAGES", "C"}, {"LANG", "C"}}, japanese},
+  };
+  for (const auto& [environment, text] : cases) {
+    const ChildResult result = Run(arguments, environment);
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Err, text);
   }
 }
 
@@ -87,7 +126,7 @@ TEST_F(ToolTest, CombinesPairsWithConstantAndStretch) {
   EXPECT_EQ(result.Err, "") << "no progress when stderr is no terminal";
   EXPECT_EQ(ResultGreys(clamped), (std::vector<int>{0, 20, 60, 100, 140, 0, 21, 61, 101, 141}));
 
-  const std::string stretched = folder_.Name("stretched.png");  // a BMP all the same
+  const std::string stretched = folder_.Name("stretched.dat");  // a BMP: not .png or .tif
   result = Run(
       {"--stretch", "--output", stretched, "--constant=99", "0,5", a, "--decimal-separator", ","});
   EXPECT_EQ(result.ExitCode, 0) << result.Err;
@@ -138,31 +177,59 @@ TEST_F(ToolTest, SuccessReplacesAnExistingOutput) {
 
 struct FailureCase {
   const char* why;
-  Arguments rows;       // after -o OUTPUT; "@name" stands for the folder's file
-  std::string message;  // "@name" likewise
+  Arguments rows;        // after -o OUTPUT; "@name" stands for the folder's file
+  std::string japanese;  // the message after "velmora-cli: "; "@name" likewise
+  std::string english;
 };
 
-TEST_F(ToolTest, FailuresExitOneWithTheMessageAndLeaveTheOutputAlone) {
+TEST_F(ToolTest, FailuresExitOneWithTheMessageAndWhatItConcernsAndLeaveTheOutputAlone) {
   folder_.Bmp("a.bmp", Ramp());
   folder_.Bmp("flat.bmp", GreyImage::Uniform(2, 2, 5));
   std::vector<std::uint8_t> truncated = EncodeBmp(Ramp(), BmpLayout::k24);
   truncated.resize(70);
   folder_.Write("bad.bmp", truncated);
   const FailureCase cases[] = {
-      {"missing file", {"1", "@a.bmp", "1", "@missing.bmp"}, "ファイル @missing.bmp は開けません."},
-      {"unknown kind", {"1", "@a.bmp", "1", "@a.tga"}, "拡張子 .tga の画像形式は処理できません."},
-      {"no number", {"1", "@a.bmp", "1/2", "@a.bmp"}, "'1/2' は浮動小数点数ではありません."},
-      {"constant", {"1", "@a.bmp", "-c", "x"}, "'x' は浮動小数点数ではありません."},
+      {"missing file",
+       {"1", "@a.bmp", "1", "@missing.bmp"},
+       "2 行目 (@missing.bmp): ファイル @missing.bmp は開けません.",
+       "row 2 (@missing.bmp): cannot open the file @missing.bmp"},
+      {"unknown kind",
+       {"1", "@a.bmp", "1", "@a.tga"},
+       "2 行目 (@a.tga): 拡張子 .tga の画像形式は処理できません.",
+       "row 2 (@a.tga): no image format for the extension .tga"},
+      {"no number",
+       {"1", "@a.bmp", "1", "@a.bmp", "1/2", "@a.bmp"},
+       "3 行目 (係数): '1/2' は浮動小数点数ではありません.",
+       "row 3: coefficient '1/2' is not a number"},
+      {"constant",
+       {"1", "@a.bmp", "-c", "x"},
+       "定数項: 'x' は浮動小数点数ではありません.",
+       "constant 'x' is not a number"},
       {"empty middle row",
        {"1", "@a.bmp", "", "", "1", "@a.bmp"},
-       "拡張子 . の画像形式は処理できません."},
-      {"stretch of equal sums", {"-s", "1", "@flat.bmp"}, "ゼロによる除算."},
-      {"hostile bitmap", {"1", "@a.bmp", "1", "@bad.bmp"}, ""},
-      {"table that cannot be opened", {"--table", "@none.tsv"}, "ファイル @none.tsv は開けません."},
+       "2 行目 (ファイル名なし): 拡張子 . の画像形式は処理できません.",
+       "row 2 (no file name): no image format for the extension ."},
+      {"stretch of equal sums",
+       {"-s", "1", "@flat.bmp"},
+       "明度調整: すべての和が等しいので引き伸ばせません (ゼロによる除算)",  // no "." after ")"
+       "--stretch: all sums are equal, nothing to stretch (division by zero)"},
+      {"hostile bitmap",
+       {"1", "@a.bmp", "1", "@bad.bmp"},
+       "2 行目 (@bad.bmp): ビットマップが不正です: データが途中で終わっています.",
+       "row 2 (@bad.bmp): invalid bitmap: the data ends too early"},
+      {"table that cannot be opened",
+       {"--table", "@none.tsv"},
+       "ファイル @none.tsv は開けません.",
+       "cannot open the file @none.tsv"},
+      {"empty PNG result",
+       {"--format", "png", "1", "@a.ico"},
+       "出力 @r.bmp: 幅か高さが 0 の画像は PNG ファイルにできません.",
+       "output @r.bmp: an image of width or height 0 cannot be a PNG file"},
   };
+  folder_.Write("a.ico", EncodeIcon());
   const auto expand = [this](std::string text) {
     for (std::size_t at; (at = text.find('@')) != std::string::npos;) {
-      const std::size_t end = text.find_first_of(" \t", at);
+      const std::size_t end = text.find_first_of(" \t):", at);
       const std::string name = text.substr(at + 1, end == std::string::npos ? end : end - at - 1);
       text.replace(at, name.size() + 1, folder_.Name(name));
     }
@@ -175,15 +242,14 @@ TEST_F(ToolTest, FailuresExitOneWithTheMessageAndLeaveTheOutputAlone) {
     SCOPED_TRACE(c.why);
     Arguments arguments = {"-o", output};
     for (const std::string& row : c.rows) arguments.push_back(expand(row));
-    const ChildResult result = Run(arguments);
-    EXPECT_EQ(result.ExitCode, 1);
-    if (c.message.empty()) {
-      EXPECT_GT(result.Err.size(), 2u);
-    } else {
-      EXPECT_EQ(result.Err, expand(c.message) + "\n");
+    for (const auto& [environment, message] :
+         {std::pair{kJapanese, c.japanese}, std::pair{kEnglish, c.english}}) {
+      const ChildResult result = Run(arguments, environment);
+      EXPECT_EQ(result.ExitCode, 1);
+      EXPECT_EQ(result.Err, "velmora-cli: " + expand(message) + "\n");
+      EXPECT_EQ(ReadBytes(PathOf(output)), sentinel);
+      EXPECT_EQ(FolderEntries(), entries) << "no file left behind";
     }
-    EXPECT_EQ(ReadBytes(PathOf(output)), sentinel);
-    EXPECT_EQ(FolderEntries(), entries) << "no file left behind";
   }
 }
 
@@ -192,7 +258,9 @@ TEST_F(ToolTest, AnOutputThatCannotBeCreatedIsNamedInTheMessage) {
   const std::string output = folder_.Name("no-such-folder/r.bmp");
   const ChildResult result = Run({"-o", output, "1", input});
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Err, "ファイル " + output + " を作成できません.\n");
+  EXPECT_EQ(result.Err, "velmora-cli: ファイル " + output + " を作成できません.\n");
+  EXPECT_EQ(Run({"-o", output, "1", input}, kEnglish).Err,
+            "velmora-cli: cannot create the file " + output + "\n");
 }
 
 }  // namespace
