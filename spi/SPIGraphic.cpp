@@ -120,7 +120,10 @@ void TSPIGraphic::UpdateInfo() {
     FHeight = layout.Height;
     FInfoSize = layout.InfoSize;
     FFourBit = layout.BitCount == 4;
-    FPalette = PaletteFromColorTable(FData->BitmapInfo()->bmiColors, FColorCount);
+    FPalette = PaletteFromColorTable(
+        reinterpret_cast<const RGBQUAD*>(
+            reinterpret_cast<const std::uint8_t*>(FData->BitmapInfo()) + layout.ColorTableOffset),
+        FColorCount);
   }
   FInfoValid = true;
 }

@@ -39,6 +39,21 @@ enum DecodeQuirk {
   kQuirkZeroHeight = 15     /* biHeight = 0 */
 };
 
+/* How the layout build (DECODE_LAYOUTS) lays out the information block it hands over, as the
+ * file's quirk field says. Under masks (BI_BITFIELDS) 32-bit pixels are the bytes red, green,
+ * blue, 255 (masks 0xFF, 0xFF00, 0xFF0000, in a V4 or V5 header alpha 0xFF000000), 16-bit ones
+ * 5-6-5; a header with masks is followed by the three mask words (in a 40-byte header's place, and
+ * as one real plug-in writes them behind a V4 header), then by the colour table. */
+enum DecodeLayout {
+  kLayoutPlain = 0,       /* 40-byte header, BI_RGB */
+  kLayoutV4 = 1,          /* 108-byte header (BITMAPV4HEADER), BI_RGB */
+  kLayoutV5 = 2,          /* 124-byte header (BITMAPV5HEADER), BI_RGB */
+  kLayoutBitfields = 3,   /* 40-byte header, BI_BITFIELDS */
+  kLayoutV4Bitfields = 4, /* 108-byte header, BI_BITFIELDS */
+  kLayoutV5Bitfields = 5, /* 124-byte header, BI_BITFIELDS */
+  kLayoutBadMasks = 6     /* as kLayoutV4Bitfields, but the green mask overlaps the red one */
+};
+
 /* What a plug-in was asked since its last reset, read through its export DecodeTestQuery. */
 #define DECODE_NAME_SIZE 300
 typedef struct DecodeTestRecord {

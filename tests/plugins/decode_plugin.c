@@ -16,6 +16,8 @@
  *   DECODE_HOSTILE          spoils what GetPicture hands over as the file's quirk field says
  *   DECODE_HOSTILE_PREVIEW  exports GetPreview (as DECODE_PREVIEW) and spoils what it hands over
  *                           as the quirk field says; GetPicture's image stays whole
+ *   DECODE_LAYOUTS          lays out the information block as the file's quirk field says
+ *                           (DecodeLayout: V4 and V5 headers, colour masks)
  *   DECODE_WIDE             also exports the wide entry points GetPluginInfoW, IsSupportedW,
  *                           GetPictureInfoW, GetPictureW (and GetPreviewW beside GetPreview),
  *                           which name files in wchar_t and otherwise do what the ANSI ones do
@@ -272,6 +274,62 @@ static void SpoilHandles(uint32_t quirk, HLOCAL* pHBInfo, HLOCAL* pHBm) {
 }
 #endif
 
+#ifdef DECODE_LAYOUTS
+/* Rows of BI_RGB pixels (blue, green, red, 0; or 5-5-5) to those under the masks of DecodeLayout.
+ */
+static void RecodeForMasks(uint8_t* bits, int32_t width, int32_t height, size_t stride,
+                           int bitCount) {
+  int32_t x, y;
+  for (y = 0; y < height; ++y) {
+    uint8_t* row = bits + (size_t)y * stride;
+    for (x = 0; x < width; ++x) {
+      if (bitCount == 32) {
+        uint8_t* p = row + 4 * (size_t)x;
+        const uint8_t blue = p[0];
+        p[0] = p[2];
+        p[2] = blue;
+        p[3] = 255;
+      } else {
+        const uint32_t v = U16(row + 2 * (size_t)x);
+        const uint32_t green = v >> 5 & 31;
+        const uint32_t w = (v >> 10 & 31) << 11 | (green << 1 | green >> 4) << 5 | (v & 31);
+        row[2 * x] = (uint8_t)w;
+        row[2 * x + 1] = (uint8_t)(w >> 8);
+      }
+    }
+  }
+}
+
+/* The information block of `header` and its colour table in `layout`; NULL without memory. */
+static uint8_t* LaidOut(uint32_t layout, BITMAPINFOHEADER* header, const uint8_t* colors,
+                        size_t colorBytes, size_t* infoSize) {
+  const int v4 = layout == kLayoutV4 || layout == kLayoutV4Bitfields || layout == kLayoutBadMasks;
+  const int v5 = layout == kLayoutV5 || layout == kLayoutV5Bitfields;
+  const int masked = layout == kLayoutBitfields || layout == kLayoutV4Bitfields ||
+                     layout == kLayoutV5Bitfields || layout == kLayoutBadMasks;
+  const size_t headerSize = v5 ? 124 : v4 ? 108 : 40;
+  uint32_t masks[4] = {0, 0, 0, 0};
+  uint8_t* info;
+  header->biSize = (DWORD)headerSize;
+  if (masked) {
+    header->biCompression = BI_BITFIELDS;
+    masks[0] = header->biBitCount == 16 ? 0xF800 : 0xFF;
+    masks[1] = header->biBitCount == 16 ? 0x07E0 : 0xFF00;
+    masks[2] = header->biBitCount == 16 ? 0x001F : 0xFF0000;
+    masks[3] = header->biBitCount == 32 && headerSize > 40 ? 0xFF000000u : 0;
+    if (layout == kLayoutBadMasks) masks[1] |= masks[0];
+  }
+  *infoSize = headerSize + (masked ? 12 : 0) + colorBytes;
+  info = (uint8_t*)calloc(1, *infoSize);
+  if (info == NULL) return NULL;
+  memcpy(info, header, sizeof *header);
+  if (headerSize > 40) memcpy(info + 40, masks, sizeof masks); /* bV4RedMask .. bV4AlphaMask */
+  if (masked) memcpy(info + headerSize, masks, 12);
+  memcpy(info + *infoSize - colorBytes, colors, colorBytes);
+  return info;
+}
+#endif
+
 /* Builds the DIB of `image` scaled down by `step` (1: the whole image) and hands it over, spoilt as
  * the image's quirk says if `spoil` is set. */
 static int HandImage(const Image* image, int32_t step, int spoil, HLOCAL* pHBInfo, HLOCAL* pHBm,
@@ -327,6 +385,20 @@ static int HandImage(const Image* image, int32_t step, int spoil, HLOCAL* pHBInf
     if (spoil) SpoilHeader(image->quirk, &header, &infoSize, &bitsSize);
 #endif
     memcpy(info, &header, sizeof header);
+#ifdef DECODE_LAYOUTS
+    {
+      uint8_t* laidOut = LaidOut(image->quirk, &header, info + sizeof header,
+                                 4 * (size_t)image->colorCount, &infoSize);
+      if (header.biCompression == BI_BITFIELDS)
+        RecodeForMasks(bits, width, height, stride, image->bitCount);
+      free(info);
+      info = laidOut;
+      if (info == NULL) {
+        free(bits);
+        return kNoMemory;
+      }
+    }
+#endif
     *pHBInfo = AllocCopy(info, infoSize, infoSize);
     *pHBm = AllocCopy(bits, bitsSize, bitsSize);
     if (*pHBInfo == NULL || *pHBm == NULL) {

@@ -132,13 +132,13 @@ VtiImage PatternImage(int bitCount, int width, int height) {
   return image;
 }
 
-void ExpectPixels(vcl::TBitmap& bitmap, const VtiImage& image) {
+void ExpectPixels(vcl::TBitmap& bitmap, const VtiImage& image, vcl::TColor channels) {
   ASSERT_EQ(bitmap.Width(), image.Width);
   ASSERT_EQ(bitmap.Height(), image.Height);
   int wrong = 0;
   for (int y = 0; y < image.Height; ++y)
     for (int x = 0; x < image.Width; ++x)
-      if (bitmap.Pixel(x, y) != image.Color(x, y) && ++wrong <= 3)
+      if ((bitmap.Pixel(x, y) & channels) != (image.Color(x, y) & channels) && ++wrong <= 3)
         ADD_FAILURE() << "pixel (" << x << ", " << y << ") reads " << std::hex << bitmap.Pixel(x, y)
                       << ", expected " << image.Color(x, y);
   EXPECT_EQ(wrong, 0);

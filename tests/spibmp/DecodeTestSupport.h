@@ -44,8 +44,10 @@ struct VtiImage {
 // 4 bits, black and white for 1 bit, none above.
 VtiImage PatternImage(int bitCount, int width, int height);
 
-// Expects every pixel of `bitmap` to read as the image's colour.
-void ExpectPixels(vcl::TBitmap& bitmap, const VtiImage& image);
+// Expects every pixel of `bitmap` to read as the image's colour, in the bits of `channels`
+// (kRedSample: the grey level).
+inline constexpr vcl::TColor kRedSample = 0x0000FF;
+void ExpectPixels(vcl::TBitmap& bitmap, const VtiImage& image, vcl::TColor channels = 0xFFFFFF);
 
 // A fresh plug-in set, the one instance, holding the decoding plug-ins added by name.
 class PluginSet {

@@ -98,6 +98,69 @@ TEST_F(GraphicTest, ABitmapKeepsTheDepthAndColoursThatThePluginDecoded) {
   }
 }
 
+// Information blocks as other authors' plug-ins hand them over, with V4 and V5 headers and colour
+// masks: the bitmap holds every pixel's grey level (its red sample).
+TEST_F(GraphicTest, TakesV4AndV5HeadersAndColourMasks) {
+  struct Case {
+    DecodeLayout layout;
+    int bitCount;
+    const char* why;
+  };
+  const Case cases[] = {
+      {kLayoutV4Bitfields, 32, "bytes R, G, B, A, three mask words behind the V4 header"},
+      {kLayoutV5Bitfields, 32, "the same in a V5 header"},
+      {kLayoutBitfields, 32, "masks behind a 40-byte header"},
+      {kLayoutBitfields, 16, "5-6-5 behind a 40-byte header"},
+      {kLayoutV4, 24, "V4 header without masks"},
+      {kLayoutV5, 8, "colour table behind 124 bytes"},
+      {kLayoutV4, 4, "colour table behind 108 bytes, copied as the bitmap's palette"},
+      {kLayoutPlain, 1, "40-byte header"},
+  };
+  plugins_.Clear();
+  plugins_.Add("decode_layouts");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bitCount) + " bits, " + c.why);
+    VtiImage image = PatternImage(c.bitCount, 7, 5);
+    image.Quirk = c.layout;
+    TSPIBitmap bitmap;
+    bitmap.LoadFromFile(Write(image));
+    ExpectPixels(bitmap, image, kRedSample);
+  }
+}
+
+// The stream holds the whole information block, so that its pixel offset and the header's size
+// agree with the bytes.
+TEST_F(GraphicTest, WritesAV4BlockWhole) {
+  plugins_.Clear();
+  plugins_.Add("decode_layouts");
+  VtiImage image = PatternImage(32, 3, 2);
+  image.Quirk = kLayoutV4Bitfields;
+  TSPIGraphic graphic;
+  graphic.LoadFromFile(Write(image));
+  vcl::TMemoryStream stream;
+  graphic.SaveToStream(stream);
+  const std::string bytes = StreamBytes(stream);
+  ASSERT_EQ(bytes.size(), 14u + 108 + 4 * 3 * 2);
+  EXPECT_EQ(U32At(bytes, 10), 14u + 108);
+  EXPECT_EQ(U32At(bytes, 14), 108u);
+  EXPECT_EQ(U32At(bytes, 14 + 40), 0xFFu);                                          // bV4RedMask
+  EXPECT_EQ(static_cast<std::uint8_t>(bytes[14 + 108]), image.Color(0, 1) & 0xFF);  // red first
+}
+
+// Masks that the bitmap reader would refuse, or on a depth that has none, are no image.
+TEST_F(GraphicTest, RefusesMasksTheBitmapReaderRefuses) {
+  plugins_.Clear();
+  plugins_.Add("decode_layouts");
+  const std::pair<DecodeLayout, int> cases[] = {{kLayoutBadMasks, 32}, {kLayoutBitfields, 24}};
+  for (const auto& [layout, bitCount] : cases) {
+    SCOPED_TRACE(std::to_string(layout) + ", " + std::to_string(bitCount) + " bits");
+    VtiImage image = PatternImage(bitCount, 3, 2);
+    image.Quirk = layout;
+    TSPIGraphic graphic;
+    EXPECT_THROW(graphic.LoadFromFile(Write(image)), vcl::EInvalidGraphic);
+  }
+}
+
 TEST_F(GraphicTest, ReportsTheSizeOfATopDownImageInRows) {
   plugins_.Clear();
   plugins_.Add("decode_topdown");
