@@ -82,8 +82,8 @@ struct WideCase {
 
 class WideNameTest : public DecodeTest {};
 
-// Wine keeps an ASCII short name for every existing file; a missing file has none, so the
-// fixture records which one the case met (ShortPathName) and expects that road.
+// Wine keeps an ASCII short name for every existing file; a missing file has none. Each case
+// asks the system which it met (SystemShortAnsiName) and expects that road.
 TEST_F(WideNameTest, ANameOutsideTheCodePageGoesWholeToPluginsWithWideEntryPoints) {
   const VtiImage image = PatternImage(8, 6, 4);
   const String thai = ForeignName("-image.vti");
@@ -103,9 +103,7 @@ TEST_F(WideNameTest, ANameOutsideTheCodePageGoesWholeToPluginsWithWideEntryPoint
     SCOPED_TRACE(std::string(c.plugin) + ": " + c.why);
     const String path = c.exists ? AddFile(c.name, image.File()) : folder_.Path() + c.name;
     if (vcl::Utf8ToAnsi(path)) GTEST_SKIP() << "the code page holds " << path;
-    const std::optional<String> shortPath = ShortPathName(path);
-    const std::optional<std::string> ansiShort =
-        shortPath ? vcl::Utf8ToAnsi(*shortPath) : std::nullopt;
+    const std::optional<std::string> ansiShort = SystemShortAnsiName(path);
     plugins_.Clear();
     plugins_.Add(c.plugin);
     plugins_.Set().SetGraphicPreview(c.preview);
@@ -136,7 +134,7 @@ TEST_F(WideNameTest, ANameOutsideTheCodePageGoesWholeToPluginsWithWideEntryPoint
       case Route::ShortOrMemory:
         EXPECT_EQ(record.wideCalls, 0);
         if (!c.exists) {
-          EXPECT_FALSE(shortPath);
+          EXPECT_FALSE(ansiShort);
           EXPECT_EQ(record.supportedCalls, 2);
         } else if (ansiShort) {
           EXPECT_EQ(record.lastFlag, SusieInputFile);
