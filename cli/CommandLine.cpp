@@ -154,8 +154,8 @@ std::string UsageText() {
          "\n"
          "FILE: BMP, PNG, JPEG, TIFF or GIF (the first image; the red samples, 16-bit\n"
          "samples by their high byte), or a format of a plug-in, which takes precedence.\n"
-         "Messages are in Japanese under a Japanese locale (LC_ALL, LC_MESSAGES, LANG),\n"
-         "else in English.\n"
+         "Messages are in Japanese under a Japanese locale (LC_ALL, LC_MESSAGES, LANG;\n"
+         "on Windows without them, the user's UI language), else in English.\n"
          "\n"
          "A COEF may begin with '-'; use -- before a FILE that does. Exit status: 0 done,\n"
          "1 the run stopped on an error (its message on stderr), 2 a usage error.\n";

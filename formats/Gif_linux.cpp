@@ -27,7 +27,7 @@ int ReadInput(GifFileType* gif, GifByteType* out, int count) {
     input->truncated = true;
     n = left;
   }
-  std::memcpy(out, input->data + input->offset, n);
+  if (n > 0) std::memcpy(out, input->data + input->offset, n);
   input->offset += n;
   return static_cast<int>(n);
 }

@@ -55,15 +55,16 @@ bool ReadHeader(jpeg_decompress_struct* info, JpegError* error, const std::uint8
   return true;
 }
 
-// Rows into `rows` (top-down) as blue, green, red.
-bool ReadRows(jpeg_decompress_struct* info, JpegError* error, JSAMPARRAY rows) {
+// Rows top-down from `first`, `stride` bytes apart, as blue, green, red.
+bool ReadRows(jpeg_decompress_struct* info, JpegError* error, JSAMPLE* first, std::size_t stride) {
   if (setjmp(error->jump)) return false;
   info->out_color_space = JCS_EXT_BGR;
   jpeg_start_decompress(info);
   if (info->output_components != 3) ERREXIT(info, JERR_CONVERSION_NOTIMPL);
-  while (info->output_scanline < info->output_height)
-    jpeg_read_scanlines(info, rows + info->output_scanline,
-                        info->output_height - info->output_scanline);
+  while (info->output_scanline < info->output_height) {
+    JSAMPROW row = first + info->output_scanline * stride;
+    jpeg_read_scanlines(info, &row, 1);
+  }
   jpeg_finish_decompress(info);
   return true;
 }
@@ -106,9 +107,8 @@ void DecodeJpeg(const std::uint8_t* data, std::size_t size, vcl::TBitmap& bitmap
                  vcl::Format(msg::kColorModel, {static_cast<std::int64_t>(header.colorSpace)}));
   }
   PrepareBitmap(bitmap, ImageKind::kJpeg, header.width, header.height);
-  std::vector<JSAMPROW> rows(header.height);
-  for (JDIMENSION y = 0; y < header.height; ++y) rows[y] = bitmap.ScanLine(static_cast<int>(y));
-  if (!ReadRows(jpeg.Info(), jpeg.Error(), rows.data())) jpeg.Fail();
+  if (header.width == 0 || header.height == 0) return;  // the library refuses those earlier
+  if (!ReadRows(jpeg.Info(), jpeg.Error(), bitmap.ScanLine(0), bitmap.Image().Stride)) jpeg.Fail();
 }
 
 }  // namespace velmora::formats

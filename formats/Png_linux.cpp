@@ -59,6 +59,7 @@ struct PngHeader {
   png_uint_32 width = 0;
   png_uint_32 height = 0;
   png_size_t rowBytes = 0;
+  int passes = 1;
 };
 
 // Reads up to the image data and sets the transformations to 8-bit blue, green, red.
@@ -73,7 +74,7 @@ bool ReadHeader(png_structp png, png_infop info, PngHeader* header) {
   png_set_strip_alpha(png);                   // also the alpha that tRNS expands to
   if ((colorType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
   png_set_bgr(png);
-  png_set_interlace_handling(png);
+  header->passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   header->width = png_get_image_width(png, info);
   header->height = png_get_image_height(png, info);
@@ -81,10 +82,13 @@ bool ReadHeader(png_structp png, png_infop info, PngHeader* header) {
   return true;
 }
 
-// Rows into `rows` (top-down), then the rest of the file up to IEND.
-bool ReadRows(png_structp png, png_infop info, png_bytepp rows) {
+// Rows top-down from `first`, `stride` bytes apart (each pass of an interlaced image over all
+// of them), then the rest of the file up to IEND.
+bool ReadRows(png_structp png, png_infop info, png_uint_32 height, png_bytep first,
+              png_size_t stride, int passes) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_read_image(png, rows);
+  for (int pass = 0; pass < passes; ++pass)
+    for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, first + y * stride, nullptr);
   png_read_end(png, info);
   return true;
 }
@@ -138,9 +142,9 @@ void DecodePng(const std::uint8_t* data, std::size_t size, vcl::TBitmap& bitmap)
   PrepareBitmap(bitmap, ImageKind::kPng, header.width, header.height);
   if (header.rowBytes != std::size_t{3} * header.width)
     RaiseInvalid(ImageKind::kPng, "unexpected row layout");
-  std::vector<png_bytep> rows(header.height);
-  for (png_uint_32 y = 0; y < header.height; ++y) rows[y] = bitmap.ScanLine(static_cast<int>(y));
-  if (!ReadRows(read.Png(), read.Info(), rows.data())) Fail(io);
+  if (!ReadRows(read.Png(), read.Info(), header.height, bitmap.ScanLine(0), bitmap.Image().Stride,
+                header.passes))
+    Fail(io);
 }
 
 std::vector<std::uint8_t> EncodeGreyPng(int width, int height,

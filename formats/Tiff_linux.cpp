@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "formats/FormatMessages.h"
 #include "formats/LibraryCodecs.h"
@@ -237,8 +238,11 @@ void DecodeTiff(const std::uint8_t* data, std::size_t size, vcl::TBitmap& bitmap
   PrepareBitmap(bitmap, ImageKind::kTiff, layout.width, layout.height);
   const Blocks blocks = BlocksOf(tiff.Get(), layout, file);
   const int planes = layout.planar == PLANARCONFIG_CONTIG ? 1 : layout.colors;
-  std::vector<std::vector<std::uint8_t>> buffers(static_cast<std::size_t>(planes));
-  for (auto& buffer : buffers) buffer.resize(static_cast<std::size_t>(blocks.bytes));
+  // Not cleared: a block that a small file cannot fill keeps its pages untouched until libtiff
+  // fails, and only what libtiff decoded is read.
+  std::vector<std::unique_ptr<std::uint8_t[]>> buffers;
+  for (int p = 0; p < planes; ++p)
+    buffers.emplace_back(new std::uint8_t[static_cast<std::size_t>(blocks.bytes)]);
   const bool tiled = TIFFIsTiled(tiff.Get());
   const std::uint32_t blocksPerPlane = blocks.across * blocks.down;
   for (std::uint32_t down = 0; down < blocks.down; ++down) {
@@ -251,14 +255,14 @@ void DecodeTiff(const std::uint8_t* data, std::size_t size, vcl::TBitmap& bitmap
         const std::uint32_t block =
             down * blocks.across + across + std::uint32_t(p) * blocksPerPlane;
         const tmsize_t got =
-            tiled ? TIFFReadEncodedTile(tiff.Get(), block, buffers[p].data(), blocks.bytes)
-                  : TIFFReadEncodedStrip(tiff.Get(), block, buffers[p].data(), blocks.bytes);
-        if (got < 0 || (!tiled && got < blocks.rowBytes * tmsize_t(rows))) Fail(file);
+            tiled ? TIFFReadEncodedTile(tiff.Get(), block, buffers[p].get(), blocks.bytes)
+                  : TIFFReadEncodedStrip(tiff.Get(), block, buffers[p].get(), blocks.bytes);
+        if (got < 0 || got < blocks.rowBytes * tmsize_t(rows)) Fail(file);
       }
       for (std::uint32_t r = 0; r < rows; ++r) {
         const std::uint8_t* rowStarts[3] = {};
         for (int p = 0; p < planes; ++p)
-          rowStarts[p] = buffers[p].data() + std::size_t(r) * std::size_t(blocks.rowBytes);
+          rowStarts[p] = buffers[p].get() + std::size_t(r) * std::size_t(blocks.rowBytes);
         ConvertPixels(layout, rowStarts, count,
                       bitmap.ScanLine(static_cast<int>(top + r)) + std::size_t(left) * 3);
       }
