@@ -100,11 +100,13 @@ class TInSPIAbleData : public vcl::TObject {
 
  private:
   std::vector<TInSPI*> CandidatePlugins() const;
-  void TryPlugin(const TInSPI& plugin, const std::uint8_t* buffer, std::int32_t offset);
+  struct AttemptCopy;
+  // `header` holds HeaderSize bytes, the data's first ones; every call gets a copy of its own.
+  void TryPlugin(const TInSPI& plugin, const std::uint8_t* header, std::int32_t offset);
   // IsSupported (or IsSupportedW) for the data at `offset`; if the plug-in accepts, what its
-  // picture calls get.
+  // picture calls get, in `copy`.
   std::optional<PluginInput> Accepted(const TInSPI& plugin, const std::uint8_t* header,
-                                      std::int32_t offset);
+                                      std::int32_t offset, AttemptCopy& copy);
   void FetchPictureInfo(const TInSPI& plugin, const PluginInput& input);
   void FetchPreview(const TInSPI& plugin, const PluginInput& input);
   void FetchPicture(const TInSPI& plugin, const PluginInput& input);
@@ -155,8 +157,9 @@ class TInSPIAbleFromFile : public TInSPIAbleData {
 };
 
 // Hands the whole stream, from its first byte, to the plug-ins as memory (Flag 1). A memory
-// stream is used in place and must stay alive and unchanged until the load is over; any other
-// stream is copied once.
+// stream is read in place and must stay alive and unchanged until the load is over; any other
+// stream is copied once. Each attempt of a plug-in that accepted the header gets a copy of the
+// data of its own, so the stream is never written.
 class TInSPIAbleFromStream : public TInSPIAbleData {
  public:
   TInSPIAbleFromStream(TSPIGraphic* graphic, vcl::TStream& stream, const vcl::String& fileName);

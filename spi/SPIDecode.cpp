@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <string>
 #include <utility>
 
 #include "spi/AnsiPath.h"
@@ -112,24 +115,57 @@ std::vector<TInSPI*> TInSPIAbleData::CandidatePlugins() const {
 
 std::string TInSPIAbleData::SupportName() { return PluginNameText(FFileName); }
 
+// What one attempt hands to a plug-in, copied for it alone: a plug-in may write into whatever it
+// is given (one puts back a container header in place, also in data that it then refuses), and
+// the next offset, the next plug-in and the caller's stream must not see that.
+struct TInSPIAbleData::AttemptCopy {
+  std::array<std::uint8_t, HeaderSize> header;
+  std::string name;
+  std::wstring wideName;
+  std::unique_ptr<char[]> data;
+
+  // `input` on this copy's own name or data; nullopt when there is no memory for the data.
+  std::optional<PluginInput> Own(PluginInput input) {
+    if (input.WideBuf != nullptr) {
+      wideName = input.WideBuf;
+      input.WideBuf = wideName.c_str();
+    } else if (input.Flag == SusieInputMemory) {
+      const auto size = static_cast<std::size_t>(input.Len);
+      data.reset(new (std::nothrow) char[size > 0 ? size : 1]);
+      if (!data) return std::nullopt;
+      if (size > 0) std::memcpy(data.get(), input.Buf, size);
+      input.Buf = data.get();
+    } else {
+      name = input.Buf;
+      input.Buf = name.c_str();
+    }
+    return input;
+  }
+};
+
 std::optional<PluginInput> TInSPIAbleData::Accepted(const TInSPI& plugin,
-                                                    const std::uint8_t* header,
-                                                    std::int32_t offset) {
-  const auto block = reinterpret_cast<SusieValue>(header + offset);
+                                                    const std::uint8_t* header, std::int32_t offset,
+                                                    AttemptCopy& copy) {
+  std::memcpy(copy.header.data(), header, HeaderSize);
+  const auto block = reinterpret_cast<SusieValue>(copy.header.data() + offset);
   if (const std::wstring* wideName = WideNameFor(plugin)) {
-    if (plugin.IsSupportedW(wideName->c_str(), block) == 0) return std::nullopt;
-    return PluginInput{nullptr, offset, SusieInputFile, wideName->c_str()};
+    copy.wideName = *wideName;
+    if (plugin.IsSupportedW(copy.wideName.c_str(), block) == 0) return std::nullopt;
+    return copy.Own(PluginInput{nullptr, offset, SusieInputFile, wideName->c_str()});
   }
   const std::string name = SupportName();
   if (plugin.IsSupported(name.c_str(), block) == 0) return std::nullopt;
   // Data that cannot be handed over fails this plug-in's attempt alone.
-  return InputAt(offset);
+  const std::optional<PluginInput> input = InputAt(offset);
+  if (!input) return std::nullopt;
+  return copy.Own(*input);
 }
 
-void TInSPIAbleData::TryPlugin(const TInSPI& plugin, const std::uint8_t* buffer,
+void TInSPIAbleData::TryPlugin(const TInSPI& plugin, const std::uint8_t* header,
                                std::int32_t offset) {
   if (!OffersAt(offset)) return;
-  const std::optional<PluginInput> input = Accepted(plugin, buffer, offset);
+  AttemptCopy copy;
+  const std::optional<PluginInput> input = Accepted(plugin, header, offset, copy);
   if (!input) return;
   FetchPictureInfo(plugin, *input);
   const TSPIs* set = SPIsInstance();

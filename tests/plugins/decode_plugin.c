@@ -10,6 +10,10 @@
  *   DECODE_PREVIEW          exports GetPreview: every second pixel of every second row
  *   DECODE_FAILS            accepts the data in IsSupported, then GetPicture fails with 2
  *   DECODE_ACCEPTS_ALL      IsSupported accepts any data (decoding still needs the format)
+ *   DECODE_SCRIBBLES        writes into what it is given: IsSupported fills the first 16 bytes
+ *                           of its block with 'S' and accepts; GetPictureInfo, GetPicture and
+ *                           GetPreview do the same to memory input, or put 'S' over the first
+ *                           character of a file name, and then fail
  *   DECODE_ZERO_DENOMINATOR progress calls (y, 0)
  *   DECODE_FAULT            GetPicture writes through a null pointer
  *   DECODE_TEXT_INFO        GetPictureInfo hands over a text-information handle
@@ -45,6 +49,9 @@
 #endif
 #ifdef DECODE_WIDE_FAULT
 #define DECODE_WIDE
+#endif
+#ifdef DECODE_SCRIBBLES
+#define DECODE_ACCEPTS_ALL
 #endif
 #if defined(DECODE_HOSTILE) || defined(DECODE_HOSTILE_PREVIEW)
 #define DECODE_SPOILS
@@ -426,6 +433,18 @@ __attribute__((no_sanitize_address, no_sanitize_undefined, noinline)) static voi
 }
 #endif
 
+#ifdef DECODE_SCRIBBLES
+/* What some plug-ins do to their input (one puts back a container header in place); the data
+ * is refused afterwards. */
+static int Scribble(LPCSTR buf, LONG len, UINT flag) {
+  if ((flag & 7) == 1)
+    memset((char*)buf, 'S', len < 16 ? (size_t)(len < 0 ? 0 : len) : 16);
+  else if (buf[0] != '\0')
+    *(char*)buf = 'S';
+  return kUnknownFormat;
+}
+#endif
+
 /* The name of file input as the record keeps it: the ANSI name, or a wide one as UTF-8. */
 static void CopyInputName(char* target, LPCSTR buf, const wchar_t* wideName, UINT flag) {
   if ((flag & 7) == 0 && wideName != NULL)
@@ -447,6 +466,9 @@ static int Decode(LPCSTR buf, const wchar_t* wideName, LONG len, UINT flag, int3
   gRecord.lastFlag = flag;
 #ifdef DECODE_FAULT
   Fault();
+#endif
+#ifdef DECODE_SCRIBBLES
+  return Scribble(buf, len, flag);
 #endif
   result = SusieReadInputAs(buf, wideName, len, flag, &input);
   if (result != kOk) return result;
@@ -479,6 +501,9 @@ static int Supports(DWORD_PTR dw) {
   const uint8_t* head = (const uint8_t*)dw;
   ++gRecord.supportedCalls;
   memcpy(gRecord.supportedHead, head, sizeof gRecord.supportedHead);
+#ifdef DECODE_SCRIBBLES
+  memset((uint8_t*)dw, 'S', 16);
+#endif
 #ifdef DECODE_ACCEPTS_ALL
   return 1;
 #else
@@ -497,6 +522,13 @@ static int PictureInfoOf(LPCSTR buf, const wchar_t* wideName, LONG len, UINT fla
   Image image;
   int result;
   ++gRecord.infoCalls;
+#ifdef DECODE_SCRIBBLES
+  (void)input;
+  (void)image;
+  (void)info;
+  (void)wideName;
+  return Scribble(buf, len, flag);
+#endif
   result = SusieReadInputAs(buf, wideName, len, flag, &input);
   if (result != kOk) return result;
   result = ParseImage(&input, &image);

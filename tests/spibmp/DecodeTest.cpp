@@ -345,6 +345,32 @@ TEST_F(SourceTest, AStreamIsDecodedFromItsFirstByteWhereverItIsPositioned) {
   EXPECT_STREQ(plugins_.Record("decode_vti").supportedName, "");
 }
 
+// A plug-in that writes into the header block, the data in memory or the file name it is given
+// spoils nothing for the next offset or the next plug-in, nor the caller's stream.
+TEST_F(SourceTest, APluginThatWritesIntoItsInputSpoilsItForNoOther) {
+  plugins_.Add("decode_vti");
+  plugins_.Add("decode_scribbles");  // claims .vti as well: asked first, at both offsets
+  const VtiImage image = PatternImage(8, kWidth, kRows);
+  const std::string file = image.File();
+  {
+    TSPIBitmap bitmap;
+    bitmap.LoadFromFile(ImageFile());
+    ExpectPixels(bitmap, image);
+  }
+  vcl::TMemoryStream memory;
+  memory.WriteBuffer(file.data(), static_cast<std::int64_t>(file.size()));
+  {
+    TSPIBitmap bitmap;
+    bitmap.LoadFromStreamWithName(memory, "in memory.vti");
+    ExpectPixels(bitmap, image);
+  }
+  EXPECT_EQ(std::string(static_cast<const char*>(memory.Memory()), file.size()), file);
+  const DecodeTestRecord scribbles = plugins_.Record("decode_scribbles");
+  EXPECT_EQ(scribbles.supportedCalls, 4);
+  EXPECT_EQ(scribbles.pictureCalls, 4);
+  EXPECT_EQ(plugins_.Record("decode_vti").pictureCalls, 2);
+}
+
 TEST_F(SourceTest, AStreamWithAnEmptyNameTriesEveryPluginInSetOrder) {
   plugins_.Add("decode_other");
   plugins_.Add("decode_vti");
