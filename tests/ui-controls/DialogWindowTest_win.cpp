@@ -43,8 +43,22 @@ struct DialogsOnForm {
 // Polls until the window's text is expected (or the time is up); the text last seen.
 std::string WaitForText(HWND window, const std::string& expected) {
   std::string text;
-  for (int i = 0; i < 200 && (text = WindowTextOf(window)) != expected; ++i) Sleep(25);
+  WaitUntil([&] { return (text = WindowTextOf(window)) == expected; });
   return text;
+}
+
+// Polls until the centre pixel of the window's client area, painted now, is expected (or the
+// time is up); the colour last seen.
+TColor WaitForCentrePixel(HWND window, TColor expected) {
+  TColor seen = clNone;
+  WaitUntil([&] {
+    RECT rect;
+    GetClientRect(window, &rect);
+    UpdateWindow(window);
+    seen = WindowPixel(window, rect.right / 2, rect.bottom / 2);
+    return seen == expected;
+  });
+  return seen;
 }
 
 TEST(OpenPictureDialogWindow, PreviewsTheHighlightedFileAndReturnsTheChosenOne) {
@@ -65,14 +79,8 @@ TEST(OpenPictureDialogWindow, PreviewsTheHighlightedFileAndReturnsTheChosenOne) 
     captionBefore = WindowTextOf(caption);
     if (!HighlightFirstFile(window)) return;
     captionAfter = WaitForText(caption, "40 x 30");
-    Sleep(100);
-    RECT rect;
-    GetClientRect(pane, &rect);
-    UpdateWindow(pane);
     // The picture fits: drawn 1:1 in the pane's centre.
-    HDC dc = GetDC(pane);
-    paneCentre = static_cast<TColor>(GetPixel(dc, rect.right / 2, rect.bottom / 2));
-    ReleaseDC(pane, dc);
+    paneCentre = WaitForCentrePixel(pane, TestBitmapPixel(20, 15));
     PressDialogButton(window, IDOK);
   });
   const bool chosen = dialog.Execute();
@@ -97,11 +105,22 @@ TEST(OpenPictureDialogWindow, StaysOnTheScreenWhenItsOwnerIsNearTheEdge) {
   // dialog, widened by its preview pane, would reach past it.
   SetWindowPos(f.form->Handle(), nullptr, work.right - 660, work.top + 50, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER);
-  Settle();
+  PumpUntil([&] {
+    RECT owner;
+    GetWindowRect(f.form->Handle(), &owner);
+    return owner.left == work.right - 660 && owner.top == work.top + 50;
+  });
   RECT placed{};
   DialogDriver driver([&](HWND window) {
-    Sleep(200);
-    GetWindowRect(window, &placed);
+    // Placed for good: widened by the pane, which lies within it, and inside the work area.
+    WaitUntil([&] {
+      GetWindowRect(window, &placed);
+      RECT pane{};
+      HWND paneWindow = FindDescendant(window, kPreviewPaneId);
+      return paneWindow != nullptr && GetWindowRect(paneWindow, &pane) &&
+             pane.right <= placed.right && placed.left >= work.left && placed.top >= work.top &&
+             placed.right <= work.right && placed.bottom <= work.bottom;
+    });
     PressDialogButton(window, IDCANCEL);
   });
   f.form->OpenPictureDialog1->Execute();
@@ -189,7 +208,12 @@ TEST(OpenPictureDialogWindow, RunsFromAClickOnAGridCellThroughOnSelectCell) {
   {
     DialogDriver choosing([](HWND window) {
       HighlightFirstFile(window);
-      Sleep(200);
+      // OK takes the name in the file name box, where the highlighted file goes.
+      WaitUntil([&] {
+        wchar_t name[MAX_PATH] = {};
+        SendMessageW(window, CDM_GETSPEC, MAX_PATH, reinterpret_cast<LPARAM>(name));
+        return std::wstring(name) == L"a.bmp";
+      });
       PressDialogButton(window, IDOK);
     });
     clickFileCell(3);

@@ -26,14 +26,26 @@ void Settle() {
   }
 }
 
-bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
+namespace {
+
+bool PollUntil(const std::function<bool()>& done, int milliseconds, bool pump) {
   const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
-    Pump();
+    if (pump) Pump();
     if (done()) return true;
     if (Clock::now() > end) return false;
     Sleep(10);
   }
+}
+
+}  // namespace
+
+bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
+  return PollUntil(done, milliseconds, true);
+}
+
+bool WaitUntil(const std::function<bool()>& done, int milliseconds) {
+  return PollUntil(done, milliseconds, false);
 }
 
 namespace {
@@ -200,8 +212,12 @@ void PressDialogButton(HWND dialog, int id) {
 }
 
 bool HighlightFirstFile(HWND dialog) {
-  HWND list = FindDescendantOfClass(dialog, L"SysListView32");
-  if (list == nullptr) return false;
+  HWND list = nullptr;
+  const bool filled = WaitUntil([&] {
+    list = FindDescendantOfClass(dialog, L"SysListView32");
+    return list != nullptr && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0;
+  });
+  if (!filled) return false;
   LVITEMW item{};
   item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
   item.state = LVIS_SELECTED | LVIS_FOCUSED;
@@ -214,16 +230,27 @@ void SetDialogFileName(HWND dialog, const std::wstring& name) {
   SendMessageW(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(name.c_str()));
 }
 
+namespace {
+
+// Shown, taking input, and with the buttons that end it.
+bool DialogReady(HWND dialog) {
+  return IsWindowVisible(dialog) && IsWindowEnabled(dialog) &&
+         (GetDlgItem(dialog, IDOK) != nullptr || GetDlgItem(dialog, IDCANCEL) != nullptr);
+}
+
+}  // namespace
+
 DialogDriver::DialogDriver(std::function<void(HWND dialog)> work, int milliseconds) {
   thread_ = std::thread([this, work = std::move(work), milliseconds] {
-    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
     HWND dialog = nullptr;
-    while ((dialog = FindProcessDialog()) == nullptr && Clock::now() < end) Sleep(20);
-    if (dialog != nullptr) {
-      sawDialog_ = true;
-      Sleep(200);  // let the dialog finish filling its list
-      work(dialog);
-    }
+    const bool ready = WaitUntil(
+        [&] {
+          dialog = FindProcessDialog();
+          return dialog != nullptr && DialogReady(dialog);
+        },
+        milliseconds);
+    sawDialog_ = dialog != nullptr;
+    if (ready) work(dialog);
     // Whatever is still open (the dialog, or a question it asked) is cancelled.
     const auto closeBy = Clock::now() + std::chrono::milliseconds(3000);
     const auto giveUp = closeBy + std::chrono::milliseconds(5000);
@@ -237,7 +264,7 @@ DialogDriver::DialogDriver(std::function<void(HWND dialog)> work, int millisecon
       }
       Sleep(50);
     }
-    closedByWork_ = dialog != nullptr && closed;
+    closedByWork_ = ready && closed;
   });
 }
 

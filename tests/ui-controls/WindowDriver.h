@@ -20,6 +20,9 @@ void Pump();
 void Settle();
 // Pumps until done() holds or the time is up; the result of done().
 bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000);
+// Polls until done() holds or the time is up, handling no message: for the thread that works
+// a modal dialog while the window's own thread runs it. The result of done().
+bool WaitUntil(const std::function<bool()>& done, int milliseconds = 5000);
 
 // Makes a top-level window the active one with the keyboard focus, as a
 // click on its frame would (a test process starts in the background).
@@ -55,9 +58,10 @@ HWND FindDescendantOfClass(HWND parent, const wchar_t* className);
 std::string WindowTextOf(HWND window);
 
 // Runs work(dialog) on a thread of its own once a dialog of this process
-// shows, while the constructing thread runs the dialog modally. If work
-// leaves the dialog open, or no dialog shows within the time, the driver
-// cancels what is open so that the test's thread comes back.
+// shows, enabled and with its OK or Cancel button, while the constructing
+// thread runs the dialog modally. If work leaves the dialog open, or no
+// dialog shows within the time, the driver cancels what is open so that
+// the test's thread comes back.
 class DialogDriver {
  public:
   explicit DialogDriver(std::function<void(HWND dialog)> work, int milliseconds = 15000);
@@ -77,7 +81,8 @@ class DialogDriver {
 // Presses a dialog's button (IDOK, IDCANCEL) as a click would.
 void PressDialogButton(HWND dialog, int id);
 // Highlights the first entry of a file dialog's file list, as a click on
-// it would; false when the dialog has no list.
+// it would, once the list holds an entry; false when no entry shows within
+// the time.
 bool HighlightFirstFile(HWND dialog);
 // Sets the file name box of an explorer-style file dialog.
 void SetDialogFileName(HWND dialog, const std::wstring& name);

@@ -18,7 +18,6 @@ using ui_controls::PostKey;
 using ui_controls::Pump;
 using ui_test::ClickAt;
 using ui_test::PointAt;
-using ui_test::Settle;
 using ui_test::ShellRecorder;
 using ui_test::TestApplication;
 
@@ -36,15 +35,17 @@ class AboutBoxWindow : public testing::Test {
     app_.App().SetTitle("Velmora");
     app_.App().CreateForm(Form1);
     app_.App().CreateForm(Form3);
-    Form1->Show();
-    Settle();
+    ui_test::ShowInFront(*Form1);
   }
   ~AboutBoxWindow() override { Screen().SetCursor(crDefault); }
 
-  // The version button pressed with the mouse.
+  // The version button pressed with the mouse; the box shows and paints.
   void PressVersionButton() {
     ClickAt(Form1->BitBtn4->Handle(), 10, 10);
-    Settle();
+    ui_controls::PumpUntil([this] {
+      return AboutShown() && ui_controls::WindowPixel(Form3->Handle(), 2, 150) ==
+                                 static_cast<TColor>(GetSysColor(COLOR_BTNFACE));
+    });
   }
 
   bool AboutShown() const {
@@ -107,7 +108,10 @@ TEST_P(AboutBoxHiding, HidesTheSameWindowWhichShowsAgainWhereItWas) {
   PressVersionButton();
   HWND about = Form3->Handle();
   SetWindowPos(about, nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);  // the user moves it
-  Settle();
+  ui_controls::PumpUntil([about] {
+    const RECT rect = WindowRect(about);
+    return rect.left == 30 && rect.top == 40;
+  });
   switch (GetParam()) {
     case HideBy::OkButton:
       ClickAt(Form3->BitBtn1->Handle(), 30, 12);

@@ -16,8 +16,11 @@ void ClickAt(HWND window, int x, int y) {
   ui_controls::PostClick(window, x, y);
 }
 
-void Settle() {
-  ui_controls::PumpUntil([] { return false; }, 150);
+void Settle() { ui_controls::Settle(); }
+
+void ShowInFront(vcl::TForm& form) {
+  form.Show();
+  ui_controls::BringToFront(form.Handle());
 }
 
 }  // namespace ui_test

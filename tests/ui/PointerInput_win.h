@@ -3,6 +3,7 @@
 // pointer really is, so it is put at the point the posted messages name.
 #pragma once
 
+#include "vcl/Forms.h"
 #include "win32/Win32.h"
 
 namespace ui_test {
@@ -11,8 +12,11 @@ namespace ui_test {
 void PointAt(HWND window, int x, int y);
 // A left click there.
 void ClickAt(HWND window, int x, int y);
-// Handles messages for a moment, so that the display catches up with what
-// the windows did (showing, moving) before the next step.
+// Handles messages until none has come for a while (bounded), so that the
+// display catches up with what the windows did (showing, moving) before the
+// next step. Where a test knows what it waits for, it waits for that.
 void Settle();
+// Shows the form and makes it the active window with the keyboard focus.
+void ShowInFront(vcl::TForm& form);
 
 }  // namespace ui_test

@@ -42,10 +42,7 @@ struct ShownForm {
     form->Font().SetCharset(SHIFTJIS_CHARSET_VALUE);
     form->Font().SetHeight(-12);
   }
-  void Show() {
-    form->Show();
-    ui_test::Settle();
-  }
+  void Show() { ui_test::ShowInFront(*form); }
   TForm* form = nullptr;
 };
 
