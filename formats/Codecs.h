@@ -18,7 +18,7 @@ namespace velmora::formats {
 const char* InvalidMessage(ImageKind kind);
 [[noreturn]] void RaiseInvalid(ImageKind kind, const std::string& detail);
 
-// Checks a header's size (at most dib::kMaxPixels pixels, each side within int) and makes
+// Checks a header's size (at most PixelLimit() pixels, each side within int) and makes
 // `bitmap` a 24-bit image of that size, rows top-down with bytes blue, green, red.
 void PrepareBitmap(vcl::TBitmap& bitmap, ImageKind kind, std::uint64_t width, std::uint64_t height);
 

@@ -41,6 +41,13 @@ std::vector<std::uint8_t> RestOf(vcl::TStream& stream) {
 
 }  // namespace
 
+namespace {
+std::int64_t gPixelLimit = vcl::dib::kMaxPixels;
+}  // namespace
+
+std::int64_t PixelLimit() { return gPixelLimit; }
+void SetPixelLimit(std::int64_t pixels) { gPixelLimit = std::min(pixels, vcl::dib::kMaxPixels); }
+
 const char* InvalidMessage(ImageKind kind) {
   switch (kind) {
     case ImageKind::kPng:
@@ -61,7 +68,7 @@ void RaiseInvalid(ImageKind kind, const std::string& detail) {
 
 void PrepareBitmap(vcl::TBitmap& bitmap, ImageKind kind, std::uint64_t width,
                    std::uint64_t height) {
-  const std::uint64_t limit = vcl::dib::kMaxPixels;
+  const auto limit = static_cast<std::uint64_t>(gPixelLimit);
   // A side of 0 counts as 1, as for bitmaps, so that neither side alone passes the limit.
   if (width > limit || height > limit ||
       std::max<std::uint64_t>(width, 1) * std::max<std::uint64_t>(height, 1) > limit) {

@@ -11,6 +11,7 @@
 // libraries on Linux (*_linux.cpp), the Windows imaging component elsewhere (*_win.cpp).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "vcl/Classes.h"
@@ -58,6 +59,11 @@ class ImageFormats {
   class Runtime;
   std::unique_ptr<Runtime> runtime_;
 };
+
+// The largest image the readers accept, in pixels (a side of 0 counting as 1): dib::kMaxPixels,
+// as for bitmaps, unless lowered (the fuzz harnesses keep their runs' memory small with it).
+std::int64_t PixelLimit();
+void SetPixelLimit(std::int64_t pixels);
 
 // The grey levels of `bitmap` (each pixel's red sample) as an 8-bit greyscale file of `kind`
 // (kPng or kTiff; TIFF uncompressed), written to `stream`. Needs an ImageFormats alive.

@@ -114,6 +114,9 @@ class ReadStruct {
       throw vcl::EOutOfMemory(vcl::msg::kOutOfMemory);
     }
     png_set_read_fn(png_, nullptr, ReadInput);
+    // Ancillary chunks (text, profiles) that claim more are skipped, not allocated: a file of a
+    // few bytes could otherwise have libpng reserve up to 2 GB for one; 1 MiB is plenty.
+    png_set_chunk_malloc_max(png_, std::size_t{1} << 20);
   }
   ~ReadStruct() { png_destroy_read_struct(&png_, &info_, nullptr); }
   ReadStruct(const ReadStruct&) = delete;

@@ -5,7 +5,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -119,10 +118,30 @@ const std::set<std::string> kNotMessages = {
     "kDescPng",        "kDescJpeg",       "kDescTiff",  "kDescGif",
 };
 
+// The constants "inline constexpr const char* kName = "text";" of a header: name and text
+// (escapes undone).
+std::vector<std::pair<std::string, std::string>> MessageConstants(const std::string& text) {
+  const std::string start = "inline constexpr const char* ";
+  std::vector<std::pair<std::string, std::string>> constants;
+  for (std::size_t at = text.find(start); at != std::string::npos; at = text.find(start, at)) {
+    at += start.size();
+    const std::size_t nameEnd = text.find_first_of(" =", at);
+    const std::string name = text.substr(at, nameEnd - at);
+    std::size_t quote = text.find('"', nameEnd);
+    std::string value;
+    for (++quote; quote < text.size() && text[quote] != '"'; ++quote) {
+      if (text[quote] == '\\') ++quote;
+      value += text[quote];
+    }
+    constants.emplace_back(name, value);
+    at = quote;
+  }
+  return constants;
+}
+
 TEST(MessagesTest, EveryMessageTextOfTheSourcesIsInTheTable) {
   std::set<std::string> table;
   for (const auto& entry : MessageTable()) table.insert(entry.first);
-  const std::regex constant(R"re(inline constexpr const char\* (k\w+) =\s*"((?:[^"\\]|\\.)*)";)re");
   int count = 0;
   for (const char* header :
        {"vcl/SysUtils.h", "vcl/GraphicMessages.h", "spi/SPIs.h", "spi/SPIBmp.h",
@@ -130,11 +149,9 @@ TEST(MessagesTest, EveryMessageTextOfTheSourcesIsInTheTable) {
     std::ifstream file(std::string(VELMORA_SOURCE_DIR) + "/" + header, std::ios::binary);
     ASSERT_TRUE(file) << header;
     const std::string text{std::istreambuf_iterator<char>(file), {}};
-    for (std::sregex_iterator it(text.begin(), text.end(), constant), end; it != end; ++it) {
-      const std::string name = (*it)[1];
-      const std::string value = std::regex_replace((*it)[2].str(), std::regex(R"(\\(.))"), "$1");
+    for (const auto& [name, value] : MessageConstants(text)) {
       ++count;
-      if (kNotMessages.contains(name)) continue;
+      if (!name.starts_with("k") || kNotMessages.contains(name)) continue;
       EXPECT_TRUE(table.contains(value)) << header << ": " << name << " has no English text";
     }
   }

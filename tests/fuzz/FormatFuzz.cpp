@@ -20,6 +20,10 @@ void Check(bool condition) {
 // The image, or nullptr when the reader rejected the input.
 std::unique_ptr<vcl::TBitmap> Load(const std::uint8_t* data, std::size_t size) {
   static const velmora::formats::ImageFormats formats;  // COM, on Windows, for the whole run
+  // 2^22 pixels (12 MB decoded): a few bytes claiming 2^28 would otherwise cost 768 MB a run,
+  // and the allocator's caches soon pass libFuzzer's memory limit. The check is the same.
+  static const bool limited = (velmora::formats::SetPixelLimit(std::int64_t{1} << 22), true);
+  Check(limited);
   const vcl::TGraphicClass graphicClass = vcl::GraphicClassForExtension(VELMORA_FUZZ_EXTENSION);
   Check(graphicClass != nullptr && graphicClass->Create != nullptr);
   std::unique_ptr<vcl::TGraphic> graphic(graphicClass->Create());
@@ -47,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const vcl::TDibImage& image = bitmap->Image();
   Check(image.BitCount == 24);
   const std::int64_t counted = std::int64_t{std::max(image.Width, 1)} * std::max(image.Height, 1);
-  Check(counted <= vcl::dib::kMaxPixels);
-  // Huge images are only read once: the per-pixel checks would spend the run on zeros.
+  Check(counted <= velmora::formats::PixelLimit());
+  // Large images are only read once: the per-pixel checks would spend the run on zeros.
   if (counted > (1 << 20)) return 0;
   for (int y = 0; y < image.Height; ++y)
     for (int x = 0; x < image.Width; ++x) Check((bitmap->Pixel(x, y) & ~0xFFFFFF) == 0);
