@@ -2,6 +2,7 @@
 // its entry points under the fault guard.
 #include <cstring>
 
+#include "spi/DllSearch.h"
 #include "spi/PluginGuard.h"
 #include "spi/SPIs.h"
 #include "vcl/TextConv.h"
@@ -31,10 +32,12 @@ String TextOfBuffer(const char* buffer) {
 }
 
 // Loading and unloading run the plug-in's start-up and shut-down code, which is guarded like its
-// entry points. A fault at start-up means that the file is no plug-in that can be loaded.
+// entry points. A fault at start-up means that the file is no plug-in that can be loaded. The
+// plug-in's own imports are looked for beside it, never in the current folder (DllSearch.h).
 HMODULE LoadPluginModule(const String& fileName, const std::string& ansiName) {
   try {
-    return CallPlugin(fileName, [&] { return LoadLibraryA(ansiName.c_str()); });
+    const char* const name = ansiName.c_str();
+    return CallPlugin(fileName, [&] { return LoadPluginLibrary(name); });
   } catch (const vcl::EExternal&) {
     return nullptr;
   }

@@ -26,6 +26,8 @@
  *                          and destructor) load the x87 control word 0x007F and MXCSR 0x7F80
  *   SPI_ATTACH_FAULT       its start-up writes through a null pointer
  *   SPI_DETACH_FAULT       its shut-down writes through a null pointer
+ *   SPI_IMPORTS_DEP        (Windows) imports velmora_test_dep.dll (susie_dep.c), whose text
+ *                          is the description, number 1
  *
  * The picture entry points echo their arguments so that tests see what the host passed:
  *   IsSupported     returns strlen(name) * 1000 + the first byte of the data block
@@ -140,6 +142,10 @@ __attribute__((destructor)) static void Detach(void) { OnDetach(); }
 #endif
 #endif
 
+#ifdef SPI_IMPORTS_DEP
+__declspec(dllimport) const char* VelmoraTestDepText(void);
+#endif
+
 #ifdef SPI_NO_NUL_CUT
 /* `count` copies of the character `bytes` (of `size` bytes) after `prefix`, then `suffix`. */
 static void FillRepeated(LPSTR buf, const char* prefix, const char* bytes, int size, int count,
@@ -205,7 +211,9 @@ SUSIE_EXPORT int WINAPI GetPluginInfo(int infono, LPSTR buf, int buflen) {
 #endif
   }
   if (infono == 1) {
-#ifdef SPI_NO_NUL
+#if defined(SPI_IMPORTS_DEP)
+    return SusieAnswer(VelmoraTestDepText(), buf, buflen);
+#elif defined(SPI_NO_NUL)
     memset(buf, 'x', 256);
     return 256;
 #else
