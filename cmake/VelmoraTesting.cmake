@@ -1,6 +1,6 @@
 # Test helpers shared by every area of the tree.
 #
-#   velmora_add_gtest(<name> SOURCES <files...> [LIBRARIES <libs...>] [NEEDS_DISPLAY]
+#   velmora_add_gtest(<name> SOURCES <files...> [LIBRARIES <libs...>] [NEEDS_DISPLAY | NEEDS_DESKTOP]
 #                     [WORKING_DIRECTORY <dir>] [PLUGINS <test plug-ins...>])
 #     A GoogleTest executable linked to GTest::gtest_main and <libs>. Each test case becomes one
 #     ctest test named "<name>.<Suite>.<Case>" with the label <name>, so `ctest -L <name>` runs
@@ -15,6 +15,10 @@
 #     graphics driver, drawing into memory only), so that they neither need a display nor
 #     share a Wine desktop with the display tests.
 #     Skip such tests with `ctest -LE display`.
+#     NEEDS_DESKTOP: the test makes real windows (on Windows) but looks at nothing on a screen:
+#     it runs in the headless prefix like the other tests, one such case at a time (RESOURCE_LOCK
+#     velmora_desktop), since those windows share the prefix's desktop, its focus and
+#     activation; so they run beside the display tests instead of after them.
 #     PLUGINS: the test plug-ins the executable loads; they are built before it. Without PLUGINS
 #     it waits for every test plug-in (so one plug-in that fails to build holds it back).
 #
@@ -22,7 +26,7 @@
 #     The cases of velmora_add_gtest's <name> whose "<Suite>.<Case>" matches the regex hold the
 #     ctest resource lock <lock>, so that cases of several executables that share one thing (under
 #     Wine, the registry of the headless prefix) never run at the same time. It replaces the
-#     cases' lock: not for NEEDS_DISPLAY executables.
+#     cases' lock: not for NEEDS_DISPLAY executables (NEEDS_DESKTOP ones keep velmora_desktop).
 #
 #   velmora_add_test_plugin(<name> SOURCES <c files...> [DEFINES <defs...>])
 #     A Susie test plug-in "<name>.spi" in ${CMAKE_BINARY_DIR}/tests/plugins. On Windows a DLL
@@ -93,7 +97,7 @@ if(NOT TARGET velmora_fuzzers)
 endif()
 
 function(velmora_add_gtest name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "NEEDS_DISPLAY" "WORKING_DIRECTORY"
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NEEDS_DISPLAY;NEEDS_DESKTOP" "WORKING_DIRECTORY"
                         "SOURCES;LIBRARIES;PLUGINS")
   if(NOT arg_SOURCES)
     # A test area whose sources have not landed yet (an empty glob): the target still exists,
@@ -118,10 +122,19 @@ function(velmora_add_gtest name)
     set(working_directory ${arg_WORKING_DIRECTORY})
   endif()
   set(labels ${name})
+  if(arg_NEEDS_DISPLAY AND arg_NEEDS_DESKTOP)
+    message(FATAL_ERROR "velmora_add_gtest(${name}): NEEDS_DISPLAY or NEEDS_DESKTOP, not both")
+  endif()
+  if(arg_NEEDS_DESKTOP)
+    set_property(GLOBAL APPEND PROPERTY VELMORA_DESKTOP_TESTS ${name})
+  endif()
   if(arg_NEEDS_DISPLAY)
     list(APPEND labels display)
     # One display test at a time: they share the X display, its focus and its pixels.
     set(properties RESOURCE_LOCK velmora_display)
+  elseif(arg_NEEDS_DESKTOP)
+    # Away from the display, one at a time on the headless prefix's desktop.
+    set(properties ENVIRONMENT VELMORA_NO_DISPLAY=1 RESOURCE_LOCK velmora_desktop)
   else()
     # Kept away from the display and its Wine desktop (see wine-run.sh).
     set(properties ENVIRONMENT VELMORA_NO_DISPLAY=1)
@@ -146,12 +159,17 @@ endif()
 endfunction()
 
 function(velmora_gtest_resource_lock name lock regex)
-  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_lock_${lock}.cmake)
+  get_property(desktop_tests GLOBAL PROPERTY VELMORA_DESKTOP_TESTS)
+  if(name IN_LIST desktop_tests)
+    list(APPEND lock velmora_desktop)
+  endif()
+  list(JOIN lock "_" lock_name)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_lock_${lock_name}.cmake)
   file(CONFIGURE OUTPUT ${script} @ONLY CONTENT [[
 set(cases_pattern [==[^@name@[.](@regex@)]==])
 foreach(case IN LISTS @name@_TESTS)
   if(case MATCHES "${cases_pattern}")
-    set_tests_properties(${case} PROPERTIES RESOURCE_LOCK @lock@)
+    set_tests_properties(${case} PROPERTIES RESOURCE_LOCK "@lock@")
   endif()
 endforeach()
 ]])
