@@ -83,13 +83,12 @@ bool ReadHeader(png_structp png, png_infop info, PngHeader* header) {
 }
 
 // Rows top-down from `first`, `stride` bytes apart (each pass of an interlaced image over all
-// of them), then the rest of the file up to IEND.
-bool ReadRows(png_structp png, png_infop info, png_uint_32 height, png_bytep first,
-              png_size_t stride, int passes) {
+// of them). The chunks after the image data are not read: they add nothing to the picture, and
+// libpng would allocate whatever size a damaged one claims (2 GB, found by fuzzing).
+bool ReadRows(png_structp png, png_uint_32 height, png_bytep first, png_size_t stride, int passes) {
   if (setjmp(png_jmpbuf(png))) return false;
   for (int pass = 0; pass < passes; ++pass)
     for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, first + y * stride, nullptr);
-  png_read_end(png, info);
   return true;
 }
 
@@ -145,7 +144,7 @@ void DecodePng(const std::uint8_t* data, std::size_t size, vcl::TBitmap& bitmap)
   PrepareBitmap(bitmap, ImageKind::kPng, header.width, header.height);
   if (header.rowBytes != std::size_t{3} * header.width)
     RaiseInvalid(ImageKind::kPng, "unexpected row layout");
-  if (!ReadRows(read.Png(), read.Info(), header.height, bitmap.ScanLine(0), bitmap.Image().Stride,
+  if (!ReadRows(read.Png(), header.height, bitmap.ScanLine(0), bitmap.Image().Stride,
                 header.passes))
     Fail(io);
 }
