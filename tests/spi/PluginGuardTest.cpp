@@ -148,7 +148,9 @@ TEST(CallPlugin, NestedCallsCatchTheirOwnFaults) {
 // A fault in the host's own code is no plug-in's: the process ends as it would without the
 // guard, after guarded calls and inside a host callback alike.
 void FaultInHostCode() {
-  static volatile std::uintptr_t nowhere = 0;
+  // In the unmapped first page but not null: the undefined-behaviour sanitizer would stop a
+  // store through a null pointer before it faults.
+  static volatile std::uintptr_t nowhere = 16;
   *reinterpret_cast<volatile int*>(nowhere) = 1;
 }
 
@@ -166,7 +168,7 @@ TEST(CallPluginDeathTest, FaultsOutsideGuardedCallsStillEndTheProcess) {
         EXPECT_NE(CreateSPI(PluginPath("spis_in_basic")), nullptr);
         FaultInHostCode();
       },
-      test::EndedByAccessViolation, "");
+      test::EndedByAccessViolation, test::AccessViolationReport());
   EXPECT_EXIT(
       {
         test::QuietCrashes();
@@ -175,7 +177,7 @@ TEST(CallPluginDeathTest, FaultsOutsideGuardedCallsStillEndTheProcess) {
         HLOCAL bits = nullptr;
         spi->GetPicture("", 0, SusieInputFile, &info, &bits, FaultingCallback, 0);
       },
-      test::EndedByAccessViolation, "");
+      test::EndedByAccessViolation, test::AccessViolationReport());
 }
 
 }  // namespace

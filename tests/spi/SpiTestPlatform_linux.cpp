@@ -16,7 +16,15 @@ void UnsetEnvironment(const std::string& name) { unsetenv(name.c_str()); }
 
 void QuietCrashes() {}
 
+// Built with AddressSanitizer, its own handler takes the fault: it reports "SEGV" and exits
+// with its exit code, 1.
+#if defined(__SANITIZE_ADDRESS__)
+bool EndedByAccessViolation(int exitStatus) { return testing::ExitedWithCode(1)(exitStatus); }
+const char* AccessViolationReport() { return "AddressSanitizer: SEGV"; }
+#else
 bool EndedByAccessViolation(int exitStatus) { return testing::KilledBySignal(SIGSEGV)(exitStatus); }
+const char* AccessViolationReport() { return ""; }
+#endif
 
 std::string HideFile(const std::string& folder, const std::string& name) {
   std::filesystem::rename(std::filesystem::path(folder) / name,

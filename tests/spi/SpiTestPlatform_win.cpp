@@ -29,6 +29,8 @@ bool EndedByAccessViolation(int exitStatus) {
   return testing::ExitedWithCode(static_cast<int>(EXCEPTION_ACCESS_VIOLATION))(exitStatus);
 }
 
+const char* AccessViolationReport() { return ""; }
+
 std::string HideFile(const std::string& folder, const std::string& name) {
   const std::string path = (std::filesystem::path(folder) / name).string();
   SetFileAttributesA(path.c_str(), GetFileAttributesA(path.c_str()) | FILE_ATTRIBUTE_HIDDEN);

@@ -75,8 +75,11 @@ void UnsetEnvironment(const std::string& name);
 // In a death test's child: the crash ends the process without a crash dialog or debugger.
 void QuietCrashes();
 // A death test's exit status of a process that an access violation ended as it would end
-// without a handler: killed by SIGSEGV on Linux, exit code EXCEPTION_ACCESS_VIOLATION on Windows.
+// without a handler: killed by SIGSEGV on Linux, exit code EXCEPTION_ACCESS_VIOLATION on Windows
+// (with AddressSanitizer: its exit code after its report), and the report on standard error
+// that goes with it (a pattern; empty where the system writes none).
 bool EndedByAccessViolation(int exitStatus);
+const char* AccessViolationReport();
 // Makes the file `name` of `folder` hidden for the directory listing; returns its name then.
 std::string HideFile(const std::string& folder, const std::string& name);
 
