@@ -3,10 +3,12 @@
 #include "app/AboutForm.h"
 #include "app/MainForm.h"
 #include "app/ResultForm.h"
+#include "spi/DllSearch.h"
 
 namespace velmora {
 
 TProgram::TProgram() {
+  spi::RestrictDllSearch();
   application_.Initialize();
   application_.SetTitle(kAppTitle);
 }

@@ -28,6 +28,9 @@
  *   SPI_DETACH_FAULT       its shut-down writes through a null pointer
  *   SPI_IMPORTS_DEP        (Windows) imports velmora_test_dep.dll (susie_dep.c), whose text
  *                          is the description, number 1
+ *   SPI_LOADS_DEP          (Windows, with SPI_LOG) its start-up loads velmora_test_dep.dll by
+ *                          its bare name, as some plug-ins load their helpers, and logs
+ *                          "name dep loaded" or "name dep missing"
  *
  * The picture entry points echo their arguments so that tests see what the host passed:
  *   IsSupported     returns strlen(name) * 1000 + the first byte of the data block
@@ -114,6 +117,13 @@ static void LoadAttachFpuControl(void) {
 
 static void OnAttach(void) {
   LogEvent("attach", -1);
+#ifdef SPI_LOADS_DEP
+  {
+    HMODULE dep = LoadLibraryA("velmora_test_dep.dll");
+    LogEvent(dep != NULL ? "dep loaded" : "dep missing", -1);
+    if (dep != NULL) FreeLibrary(dep);
+  }
+#endif
   LoadAttachFpuControl();
 #ifdef SPI_ATTACH_FAULT
   Fault();
