@@ -36,6 +36,19 @@ char SingleCharacter(const std::string& option, const std::string& value) {
   return value[0];
 }
 
+int ThreadCount(const std::string& option, const std::string& value) {
+  int count = 0;
+  for (const char c : value) {
+    if (!std::isdigit(static_cast<unsigned char>(c)) || count > 9999) {
+      count = 0;
+      break;
+    }
+    count = count * 10 + (c - '0');
+  }
+  if (count < 1) throw UsageError(msg::kThreadCount, {option, value});
+  return count;
+}
+
 OutputFormat ParseOutputFormat(const std::string& value) {
   if (vcl::SameText(value, "bmp")) return OutputFormat::kBmp;
   if (vcl::SameText(value, "png")) return OutputFormat::kPng;
@@ -78,7 +91,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     const bool takesValue = name == "-o" || name == "--output" || name == "-c" ||
                             name == "--constant" || name == "--table" ||
                             name == "--decimal-separator" || name == "-p" || name == "--plugins" ||
-                            name == "--format";
+                            name == "--format" || name == "--threads";
     if (!takesValue && inlineValue) throw UsageError(msg::kTakesNoValue, {name});
 
     if (name == "--help") {
@@ -98,6 +111,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       command.decimalSeparator = SingleCharacter(name, cursor.ValueOf(name, inlineValue));
     } else if (name == "--format") {
       command.format = ParseOutputFormat(cursor.ValueOf(name, inlineValue));
+    } else if (name == "--threads") {
+      command.threads = ThreadCount(name, cursor.ValueOf(name, inlineValue));
     } else if (name == "-p" || name == "--plugins") {
       command.pluginFolders.push_back(cursor.ValueOf(name, inlineValue));
     } else if (name == "-s" || name == "--stretch") {
@@ -149,6 +164,8 @@ std::string UsageText() {
          "                             locale's)\n"
          "  -p, --plugins DIR          a folder of Susie plug-ins (*.spi); repeatable\n"
          "  -q, --quiet                no progress display\n"
+         "      --threads N            threads for the combination (default: one per\n"
+         "                             processor)\n"
          "      --help                 this text\n"
          "      --version              the version\n"
          "\n"

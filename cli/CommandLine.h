@@ -39,6 +39,7 @@ struct CommandLine {
   std::string constant;
   bool stretch = false;
   bool quiet = false;
+  int threads = 0;  // --threads; 0: one per processor
   std::optional<char> decimalSeparator;
   std::vector<std::string> pluginFolders;
 };

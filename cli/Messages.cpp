@@ -102,6 +102,7 @@ const Entry kTable[] = {
     {msg::kNeedsFileName, "option %s needs a file name"},
     {msg::kTakesNoValue, "option %s takes no value"},
     {msg::kOneCharacter, "option %s takes one ASCII character, not '%s'"},
+    {msg::kThreadCount, "option %s takes a whole number of at least 1, not '%s'"},
     {msg::kUnknownOption, "unknown option %s"},
     {msg::kUnknownFormat, "no output format '%s' (bmp, png, tiff)"},
     {msg::kPairsOrTable, "give either COEF FILE pairs or --table, not both"},

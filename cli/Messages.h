@@ -55,6 +55,8 @@ inline constexpr const char* kNeedsFileName = "オプション %s にはファ�
 inline constexpr const char* kTakesNoValue = "オプション %s は値をとりません";
 inline constexpr const char* kOneCharacter =
     "オプション %s には ASCII 文字 1 つを指定します ('%s' ではなく)";
+inline constexpr const char* kThreadCount =
+    "オプション %s には 1 以上の整数を指定します ('%s' ではなく)";
 inline constexpr const char* kUnknownOption = "不明なオプション %s";
 inline constexpr const char* kUnknownFormat = "出力形式 '%s' はありません (bmp, png, tiff)";
 inline constexpr const char* kPairsOrTable = "COEF FILE の組と --table は一緒に使えません";

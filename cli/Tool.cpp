@@ -11,6 +11,7 @@
 #include "cli/RowTable.h"
 #include "combine/CombineRows.h"
 #include "combine/ResultFile.h"
+#include "combine/StreamRows.h"
 #include "formats/Formats.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
@@ -89,12 +90,16 @@ void Combine(const CommandLine& command, const RowTable& rows, Language language
   vcl::TPicture loadBuffer;
   int lastRow = rows.RowCount();
   ProgressLine progress(!command.quiet && IsTerminal(Stream::kErr), language);
-  CombineRows([&rows](int column, int row) { return rows.Cell(column, row); }, lastRow,
-              command.constant, command.stretch, result, loadBuffer,
-              [&](int row, int rowCount) {
-                place = {RunPlace::kRow, row};
-                progress.Show(row, rowCount, rows.Cell(kFileColumn, row));
-              });
+  const CellAccessor cells = [&rows](int column, int row) { return rows.Cell(column, row); };
+  const RowProgress report = [&](int row, int rowCount) {
+    place = {RunPlace::kRow, row};
+    progress.Show(row, rowCount, rows.Cell(kFileColumn, row));
+  };
+  // Bitmap files stream; any other row takes the whole run back to row by row.
+  if (!StreamRows(cells, lastRow, command.constant, command.stretch, result, report,
+                  command.threads)) {
+    CombineRows(cells, lastRow, command.constant, command.stretch, result, loadBuffer, report);
+  }
   progress.Clear();
   place = {RunPlace::kSaving, 0};
   Save(command, result);

@@ -13,13 +13,6 @@ bool RowComplete(const CellAccessor& cells, int row) {
   return !cells(kCoefficientColumn, row).empty() && !cells(kFileColumn, row).empty();
 }
 
-// N: lastRow lowered past rows missing a cell; row 1 ends the search.
-int TrimmedRowCount(const CellAccessor& cells, int lastRow) {
-  int n = std::max(lastRow, 1);
-  while (n > 1 && !RowComplete(cells, n)) --n;
-  return n;
-}
-
 // Row 1's image becomes the result: 24 bits per pixel, or 32 when it has 32.
 // Its pixels are written only by the final pass, so a palette or 16-bit image
 // is not converted pixel by pixel once its greys are summed: it is replaced
@@ -34,20 +27,29 @@ void MakeResultStore(vcl::TBitmap& image) {
   image.SetSize(width, height);
 }
 
-// The coefficient is converted only now, after the row's file has loaded and
-// only for a row with pixels to combine.
+}  // namespace
+
+namespace rows {
+
+int TrimmedRowCount(const CellAccessor& cells, int lastRow) {
+  int n = std::max(lastRow, 1);
+  while (n > 1 && !RowComplete(cells, n)) --n;
+  return n;
+}
+
 IndexedContributions RowTable(const CellAccessor& cells, int row, RowPosition position,
                               const PixelIndices& image) {
   const long double coefficient = CoefficientValue(cells(kCoefficientColumn, row));
   return image.Index(RowContributions(coefficient, position));
 }
 
-}  // namespace
+}  // namespace rows
 
 void CombineRows(const CellAccessor& cells, int& lastRow, const vcl::String& constantText,
                  bool stretch, vcl::TPicture& result, vcl::TPicture& loadBuffer,
                  const RowProgress& progress) {
-  const int rowCount = TrimmedRowCount(cells, lastRow);
+  using rows::RowTable;
+  const int rowCount = rows::TrimmedRowCount(cells, lastRow);
   lastRow = rowCount;
   const std::int64_t constantUnits = ConstantUnits(ConstantValue(constantText));
 

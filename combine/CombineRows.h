@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "combine/PixelIndices.h"
 #include "vcl/Graphics.h"
 #include "vcl/SysUtils.h"
 
@@ -32,5 +33,16 @@ using RowProgress = std::function<void(int row, int rowCount)>;
 void CombineRows(const CellAccessor& cells, int& lastRow, const vcl::String& constantText,
                  bool stretch, vcl::TPicture& result, vcl::TPicture& loadBuffer,
                  const RowProgress& progress);
+
+// The steps that the streaming engine (combine/StreamRows.h) takes as this
+// one does.
+namespace rows {
+// N: lastRow lowered past rows missing a cell; row 1 ends the search.
+int TrimmedRowCount(const CellAccessor& cells, int lastRow);
+// Row `row`'s table for its image. The coefficient is converted only now,
+// after the row's file has loaded and only for a row with pixels to combine.
+IndexedContributions RowTable(const CellAccessor& cells, int row, RowPosition position,
+                              const PixelIndices& image);
+}  // namespace rows
 
 }  // namespace velmora

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "combine/Stretch.h"
+#include "combine/SumKernels.h"
 #include "vcl/SysUtils.h"
 
 namespace velmora {
@@ -15,89 +15,11 @@ std::size_t PixelCount(int width, int height) {
   return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
 }
 
-std::int64_t LargestMagnitude(const IndexedContributions& contributions) {
-  std::int64_t largest = 0;
-  for (const std::int32_t t : contributions) {
-    largest = std::max<std::int64_t>(largest, t < 0 ? -std::int64_t{t} : t);
-  }
-  return largest;
-}
-
-template <class Sum, bool kStart>
-inline void Apply(Sum& sum, std::int32_t t) {
-  if constexpr (kStart) {
-    sum = t;
-  } else {
-    sum += t;
-  }
-}
-
-// Four pixels a step: the loop's own counting costs as much as a lookup.
-template <class Sum, bool kStart, int kStep>
-void ApplyLine(Sum* sums, const std::uint8_t* indices, int width, const std::int32_t* table) {
-  int x = 0;
-  for (; x + 4 <= width; x += 4) {
-    const std::int32_t t0 = table[indices[x * kStep]];
-    const std::int32_t t1 = table[indices[(x + 1) * kStep]];
-    const std::int32_t t2 = table[indices[(x + 2) * kStep]];
-    const std::int32_t t3 = table[indices[(x + 3) * kStep]];
-    Apply<Sum, kStart>(sums[x], t0);
-    Apply<Sum, kStart>(sums[x + 1], t1);
-    Apply<Sum, kStart>(sums[x + 2], t2);
-    Apply<Sum, kStart>(sums[x + 3], t3);
-  }
-  for (; x < width; ++x) Apply<Sum, kStart>(sums[x], table[indices[x * kStep]]);
-}
-
 template <bool kStart, class Sum>
 void ApplyRows(Sum* sums, int sumsWidth, PixelIndices& image,
                const IndexedContributions& contributions, int width, int height) {
   for (int y = 0; y < height; ++y) {
-    const PixelIndices::Line line = image.Row(y);
-    Sum* row = sums + PixelCount(sumsWidth, y);
-    switch (line.Step) {
-      case 1:
-        ApplyLine<Sum, kStart, 1>(row, line.First, width, contributions.data());
-        break;
-      case 3:
-        ApplyLine<Sum, kStart, 3>(row, line.First, width, contributions.data());
-        break;
-      default:
-        ApplyLine<Sum, kStart, 4>(row, line.First, width, contributions.data());
-        break;
-    }
-  }
-}
-
-// Four pixels of 24 bits as two stores: g0 g0 g0 g1 g1 g1 g2 g2 | g2 g3 g3 g3
-// (x86 is little-endian); the rest of a row byte by byte.
-template <class Sum, class ToLevel>
-void WriteRow24(std::uint8_t* pixel, const Sum* row, int width, ToLevel toLevel) {
-  int x = 0;
-  for (; x + 4 <= width; x += 4, pixel += 12) {
-    const std::uint32_t g0 = toLevel(row[x]), g1 = toLevel(row[x + 1]);
-    const std::uint32_t g2 = toLevel(row[x + 2]), g3 = toLevel(row[x + 3]);
-    // Built in registers: an array on the stack would cost a store-forwarding stall.
-    const std::uint64_t low =
-        (g0 * 0x010101u | g1 << 24) | std::uint64_t{g1 * 0x0101u | g2 * 0x01010000u} << 32;
-    const std::uint32_t high = g2 | g3 * 0x01010100u;
-    std::memcpy(pixel, &low, sizeof low);
-    std::memcpy(pixel + 8, &high, sizeof high);
-  }
-  for (; x < width; ++x, pixel += 3) {
-    const std::uint8_t g = toLevel(row[x]);
-    pixel[0] = g;
-    pixel[1] = g;
-    pixel[2] = g;
-  }
-}
-
-// Bytes blue, green, red, unused: g x 0x010101 as one store.
-template <class Sum, class ToLevel>
-void WriteRow32(std::uint8_t* pixel, const Sum* row, int width, ToLevel toLevel) {
-  for (int x = 0; x < width; ++x, pixel += 4) {
-    const std::uint32_t word = toLevel(row[x]) * 0x010101u;
-    std::memcpy(pixel, &word, sizeof word);
+    kernels::ApplyLine<kStart>(sums + PixelCount(sumsWidth, y), image.Row(y), width, contributions);
   }
 }
 
@@ -106,12 +28,7 @@ template <class Sum, class ToLevel>
 void WriteLevels(vcl::TBitmap& result, const Sum* sums, int width, int height, ToLevel toLevel) {
   const bool wide = result.BitCount() == 32;
   for (int y = 0; y < height; ++y) {
-    const Sum* row = sums + PixelCount(width, y);
-    if (wide) {
-      WriteRow32(result.ScanLine(y), row, width, toLevel);
-    } else {
-      WriteRow24(result.ScanLine(y), row, width, toLevel);
-    }
+    kernels::WriteRow(result.ScanLine(y), wide, sums + PixelCount(width, y), width, toLevel);
   }
 }
 
@@ -131,7 +48,7 @@ void Sums::WithStorage(Self& self, Visit&& visit) {
 }
 
 void Sums::Reserve(const IndexedContributions& contributions) {
-  bound_ += LargestMagnitude(contributions);
+  bound_ += kernels::LargestMagnitude(contributions);
   if (widened_ || bound_ <= std::numeric_limits<std::int32_t>::max()) return;
   wide_.assign(narrow_.begin(), narrow_.end());
   narrow_ = {};
@@ -156,11 +73,7 @@ void Sums::Add(PixelIndices& image, const IndexedContributions& contributions, i
 
 void Sums::WriteClamped(vcl::TBitmap& result, std::int64_t constantUnits) const {
   WithStorage(*this, [&](const auto* sums) {
-    WriteLevels(result, sums, width_, height_, [constantUnits](std::int64_t sum) {
-      // >> floors also for negative sums; their level clamps to 0 anyway.
-      return static_cast<std::uint8_t>(
-          std::clamp<std::int64_t>((sum + constantUnits) >> 8, 0, 255));
-    });
+    WriteLevels(result, sums, width_, height_, kernels::ClampLevel{constantUnits});
   });
 }
 
@@ -168,18 +81,11 @@ void Sums::WriteStretched(vcl::TBitmap& result) const {
   const std::size_t count = PixelCount(width_, height_);
   if (count == 0) return;
   WithStorage(*this, [&](const auto* sums) {
-    // Values, not positions: two independent chains the compiler keeps in registers.
-    auto lo = sums[0];
-    auto hi = sums[0];
-    for (std::size_t i = 1; i < count; ++i) {
-      lo = std::min(lo, sums[i]);
-      hi = std::max(hi, sums[i]);
-    }
+    std::int64_t lo = sums[0];
+    std::int64_t hi = sums[0];
+    kernels::Extremes(sums, count, lo, hi);
     if (hi == lo) throw vcl::EDivByZero(vcl::msg::kDivByZero);
-    const StretchScale scale(static_cast<std::uint64_t>(std::int64_t{hi} - lo));
-    WriteLevels(result, sums, width_, height_, [lo, &scale](std::int64_t sum) {
-      return scale.Level(static_cast<std::uint64_t>(sum - lo));
-    });
+    WriteLevels(result, sums, width_, height_, kernels::StretchLevel(lo, hi));
   });
 }
 

@@ -167,11 +167,12 @@ void ReadRows(TStream& stream, TDibImage& image, bool topDown) {
 }
 
 // 32-bit pixels under other masks to bytes blue, green, red, 0.
-void NormalizeMasks32(TDibImage& image, const dib::ChannelMasks& masks) {
+void NormalizeMasks32(std::uint8_t* bits, int width, int rows, std::size_t stride,
+                      const dib::ChannelMasks& masks) {
   if (masks == dib::kMasks888) return;
-  for (int y = 0; y < image.Height; ++y) {
-    std::uint8_t* p = image.Bits.data() + image.Stride * static_cast<std::size_t>(y);
-    for (int x = 0; x < image.Width; ++x, p += 4) {
+  for (int y = 0; y < rows; ++y) {
+    std::uint8_t* p = bits + stride * static_cast<std::size_t>(y);
+    for (int x = 0; x < width; ++x, p += 4) {
       const std::uint32_t pixel = p[0] | static_cast<std::uint32_t>(p[1]) << 8 |
                                   static_cast<std::uint32_t>(p[2]) << 16 |
                                   static_cast<std::uint32_t>(p[3]) << 24;
@@ -260,38 +261,84 @@ std::uint64_t RleDataSize(const Headers& h, std::uint64_t dataAvailable) {
   return dataAvailable;
 }
 
-}  // namespace
+// Everything ReadBitmapFile checks before it reads pixels, in its order; the
+// stream is left at the pixel data.
+struct Prepared {
+  Headers h;
+  std::uint64_t dataAvailable = 0;
+  std::int64_t pixelStart = 0;
+  bool rle = false;
+};
 
-TDibImage ReadBitmapFile(TStream& stream) {
+Prepared Prepare(TStream& stream) {
+  Prepared p;
   const std::int64_t start = stream.Position();
   const std::uint64_t available = BytesLeft(stream);
   std::vector<std::uint8_t> prefix(
       static_cast<std::size_t>(std::min<std::uint64_t>(available, kMaxHeadersSize)));
   ReadExactly(stream, prefix.data(), prefix.size(), msg::kInvalidBitmap);
   ByteReader reader(prefix, msg::kInvalidBitmap);
-  Headers h = ParseHeaders(reader);
-  if (h.pixelOffset > available)
-    Invalid(Format(msg::kBmpPixelOffset, {static_cast<std::int64_t>(h.pixelOffset)}));
-  const std::uint64_t dataAvailable = available - h.pixelOffset;
-  stream.SetPosition(start + h.pixelOffset);
+  p.h = ParseHeaders(reader);
+  if (p.h.pixelOffset > available)
+    Invalid(Format(msg::kBmpPixelOffset, {static_cast<std::int64_t>(p.h.pixelOffset)}));
+  p.dataAvailable = available - p.h.pixelOffset;
+  p.pixelStart = start + p.h.pixelOffset;
+  stream.SetPosition(p.pixelStart);
+  p.rle = p.h.compression == kBiRle8 || p.h.compression == kBiRle4;
+  if (!p.rle && p.h.geometry.ImageSize > p.dataAvailable) Invalid(msg::kTruncated);
+  return p;
+}
 
+}  // namespace
+
+TDibImage ReadBitmapFile(TStream& stream) {
+  Prepared p = Prepare(stream);
+  Headers& h = p.h;
   const dib::Geometry& g = h.geometry;
-  const bool rle = h.compression == kBiRle8 || h.compression == kBiRle4;
-  if (!rle && g.ImageSize > dataAvailable) Invalid(msg::kTruncated);
   // RLE leaves pixels it never codes at index 0; uncompressed rows fill every byte.
   TDibImage image = dib::NewImage(g.Width, g.Height, g.BitCount, h.masks, std::move(h.table),
-                                  rle ? dib::PixelFill::kZero : dib::PixelFill::kUnfilled);
-  if (rle) {
-    const std::uint64_t size = RleDataSize(h, dataAvailable);
-    if (size > dataAvailable) Invalid(msg::kTruncated);
+                                  p.rle ? dib::PixelFill::kZero : dib::PixelFill::kUnfilled);
+  if (p.rle) {
+    const std::uint64_t size = RleDataSize(h, p.dataAvailable);
+    if (size > p.dataAvailable) Invalid(msg::kTruncated);
     std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
     ReadExactly(stream, data.data(), data.size(), msg::kInvalidBitmap);
     RleDecoder(data, image).Decode();
     return image;
   }
   ReadRows(stream, image, g.TopDown);
-  if (g.BitCount == 32) NormalizeMasks32(image, h.masks);
+  if (g.BitCount == 32)
+    NormalizeMasks32(image.Bits.data(), image.Width, image.Height, image.Stride, h.masks);
   return image;
+}
+
+BitmapLayout ReadBitmapLayout(TStream& stream) {
+  Prepared p = Prepare(stream);
+  const dib::Geometry& g = p.h.geometry;
+  BitmapLayout layout;
+  layout.Width = g.Width;
+  layout.Height = g.Height;
+  layout.BitCount = g.BitCount;
+  layout.Stride = g.Stride;
+  layout.TopDown = g.TopDown;
+  layout.Compressed = p.rle;
+  layout.Masks = p.h.masks;
+  layout.ColorTable = std::move(p.h.table);
+  layout.PixelStart = p.pixelStart;
+  return layout;
+}
+
+void ReadBitmapRows(TStream& stream, const BitmapLayout& layout, int first, int count,
+                    std::uint8_t* rows) {
+  if (count <= 0) return;
+  const int firstInFile = layout.TopDown ? first : layout.Height - first - count;
+  stream.SetPosition(
+      layout.PixelStart +
+      static_cast<std::int64_t>(layout.Stride * static_cast<std::size_t>(firstInFile)));
+  const std::size_t bytes = layout.Stride * static_cast<std::size_t>(count);
+  ReadExactly(stream, rows, bytes, msg::kInvalidBitmap);
+  if (layout.BitCount == 32)
+    NormalizeMasks32(rows, layout.Width, count, layout.Stride, layout.Masks);
 }
 
 }  // namespace vcl::bmp

@@ -76,6 +76,12 @@ TEST_F(ToolTest, UsageErrorsExitTwoWithOneLineAndAPointerToHelpAndWriteNothing) 
       {{"1", input}, "-o/--output FILE is required"},
       {{"-o", output, "--frobnicate", "1", input}, "unknown option --frobnicate"},
       {{"-o", output, "--format", "jpeg", "1", input}, "no output format 'jpeg' (bmp, png, tiff)"},
+      {{"-o", output, "--threads", "0", "1", input},
+       "option --threads takes a whole number of at least 1, not '0'"},
+      {{"-o", output, "--threads=two", "1", input},
+       "option --threads takes a whole number of at least 1, not 'two'"},
+      {{"-o", output, "--threads", "99999999999", "1", input},
+       "option --threads takes a whole number of at least 1, not '99999999999'"},
       {{"-o", output, "", input}, "row 1 needs a coefficient and a file"},
       {{"-o", output, "1", ""}, "row 1 needs a coefficient and a file"},
   };
@@ -188,6 +194,9 @@ TEST_F(ToolTest, FailuresExitOneWithTheMessageAndWhatItConcernsAndLeaveTheOutput
   std::vector<std::uint8_t> truncated = EncodeBmp(Ramp(), BmpLayout::k24);
   truncated.resize(70);
   folder_.Write("bad.bmp", truncated);
+  std::vector<std::uint8_t> noSignature = EncodeBmp(Ramp(), BmpLayout::k24);
+  noSignature[1] = 'X';
+  folder_.Write("nobm.bmp", noSignature);
   const FailureCase cases[] = {
       {"missing file",
        {"1", "@a.bmp", "1", "@missing.bmp"},
@@ -213,6 +222,18 @@ TEST_F(ToolTest, FailuresExitOneWithTheMessageAndWhatItConcernsAndLeaveTheOutput
        {"-s", "1", "@flat.bmp"},
        "明度調整: すべての和が等しいので引き伸ばせません (ゼロによる除算)",  // no "." after ")"
        "--stretch: all sums are equal, nothing to stretch (division by zero)"},
+      {"a bad header in row 3 of 5, found before any pixel is read",
+       {"1", "@a.bmp", "1", "@a.bmp", "1", "@nobm.bmp", "1", "@bad.bmp", "x", "@a.bmp"},
+       "3 行目 (@nobm.bmp): ビットマップが不正です: 先頭が \"BM\" ではありません.",
+       "row 3 (@nobm.bmp): invalid bitmap: it does not start with \"BM\""},
+      {"... on one thread, and before a row of another kind",
+       {"--threads", "1", "1", "@a.bmp", "1", "@a.bmp", "1", "@nobm.bmp", "1", "@a.ico"},
+       "3 行目 (@nobm.bmp): ビットマップが不正です: 先頭が \"BM\" ではありません.",
+       "row 3 (@nobm.bmp): invalid bitmap: it does not start with \"BM\""},
+      {"a coefficient in row 4 of 5 after its file, before row 5's file",
+       {"1", "@a.bmp", "1", "@a.bmp", "1", "@a.bmp", "x", "@a.bmp", "1", "@bad.bmp"},
+       "4 行目 (係数): 'x' は浮動小数点数ではありません.",
+       "row 4: coefficient 'x' is not a number"},
       {"hostile bitmap",
        {"1", "@a.bmp", "1", "@bad.bmp"},
        "2 行目 (@bad.bmp): ビットマップが不正です: データが途中で終わっています.",
@@ -250,6 +271,33 @@ TEST_F(ToolTest, FailuresExitOneWithTheMessageAndWhatItConcernsAndLeaveTheOutput
       EXPECT_EQ(ReadBytes(PathOf(output)), sentinel);
       EXPECT_EQ(FolderEntries(), entries) << "no file left behind";
     }
+  }
+}
+
+// Bitmap rows stream, in strips spread over the threads; a row of another kind takes the run
+// row by row. The bytes are the same every way.
+TEST_F(ToolTest, TheResultIsTheSameOnAnyNumberOfThreadsAndWhicheverEngineRuns) {
+  const auto drawn = [](int seed) {
+    return GreyImage::Drawn(1500, 200, [seed](int x, int y) { return (x * 3 + y * seed) % 256; });
+  };
+  const std::string a = folder_.Bmp("a.bmp", drawn(5));
+  const std::string b = folder_.Bmp("b.bmp", drawn(7), BmpLayout::k8Palette);
+  const std::string c = folder_.Bmp("c.bmp", drawn(11), BmpLayout::k24TopDown);
+  const std::string icon = folder_.Write("i.ico", EncodeIcon());
+  for (const bool stretch : {false, true}) {
+    SCOPED_TRACE(stretch ? "stretch" : "clamp");
+    std::vector<std::vector<std::uint8_t>> results;
+    for (const Arguments& engine : {Arguments{"--threads", "1"}, Arguments{"--threads", "7"},
+                                    Arguments{}, Arguments{"0", icon}}) {
+      const std::string output = folder_.Name("r" + std::to_string(results.size()) + ".bmp");
+      Arguments arguments = {"-o", output, "0.5", a, "-0.25", b, "0.75", c, "-c", "12"};
+      if (stretch) arguments.push_back("-s");
+      arguments.insert(arguments.end(), engine.begin(), engine.end());
+      const ChildResult result = Run(arguments);
+      EXPECT_EQ(result.ExitCode, 0) << result.Err;
+      results.push_back(ReadBytes(PathOf(output)));
+    }
+    for (std::size_t k = 1; k < results.size(); ++k) EXPECT_EQ(results[k], results[0]) << k;
   }
 }
 

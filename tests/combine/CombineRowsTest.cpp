@@ -397,5 +397,163 @@ TEST(CombineRowsTest, ExtendedPrecisionWhateverTheControlWordAtEntry) {
   }
 }
 
+// The streaming engine, as velmora-cli runs it, against the same tables and
+// against the row-by-row engine's bytes.
+std::vector<std::uint8_t> SavedBytes(vcl::TPicture& picture) {
+  vcl::TMemoryStream stream;
+  picture.Bitmap()->SaveToStream(stream);
+  const auto* bytes = static_cast<const std::uint8_t*>(stream.Memory());
+  return {bytes, bytes + stream.Size()};
+}
+
+TEST(StreamRowsTest, SumsFollowTheClosedFormsOnOneAndSeveralThreads) {
+  for (const int threads : {1, 3}) {
+    for (const SumCase& c : SumCases()) {
+      SCOPED_TRACE(::testing::Message() << c.why << ", " << threads << " threads");
+      TempFolder folder;
+      EngineRun run;
+      run.Streaming(threads).Constant(c.constant);
+      int row = 0;
+      for (const SumRow& r : c.rows) {
+        ++row;
+        run.Row(row, r.coefficient, folder.Bmp("r" + std::to_string(row) + ".bmp", r.image));
+      }
+      if (c.stretch) run.Stretch();
+      ASSERT_NO_THROW(run.Run());
+      EXPECT_TRUE(run.Streamed());
+      EXPECT_EQ(run.Greys(), c.greys);
+    }
+  }
+}
+
+TEST(StreamRowsTest, FailuresComeWithTheSameMessageAtTheSameRow) {
+  for (const FailureCase& c : FailureCases()) {
+    SCOPED_TRACE(c.why);
+    TempFolder folder;
+    EngineRun run;
+    const std::string expected = c.setUp(run.Streaming(2), folder);
+    EXPECT_EQ(run.RunExpectingError(), expected);
+    std::vector<int> rows;
+    for (const ProgressReport& report : run.Progress()) rows.push_back(report.Row);
+    EXPECT_EQ(rows, c.progressRows);
+  }
+}
+
+// Images larger than a strip (the sums of 128 KiB hold 46 rows of 700), rows
+// larger and smaller than row 1, every layout as row 1 and as a later row.
+TEST(StreamRowsTest, ResultBytesAreTheRowByRowEngines) {
+  const auto drawn = [](int width, int height, int seed) {
+    return GreyImage::Drawn(width, height,
+                            [seed](int x, int y) { return (x * 7 + y * 13 + seed * 31) % 256; });
+  };
+  struct Rows {
+    const char* why;
+    std::vector<std::string> coefficients;
+  };
+  const std::vector<Rows> coefficientSets = {
+      {"fractions", {"0.5", "-0.25", "0.6", "0.125"}},
+      {"sums beyond 32 bits", {"40000", "40000", "-39999.5", "30000"}},
+  };
+  const std::vector<BmpLayout> layouts = {
+      BmpLayout::k24,       BmpLayout::k32,       BmpLayout::k8Palette, BmpLayout::k4Palette,
+      BmpLayout::k1Palette, BmpLayout::k16Rgb555, BmpLayout::k24TopDown};
+  for (std::size_t first = 0; first < layouts.size(); ++first) {
+    for (const Rows& set : coefficientSets) {
+      for (const bool stretch : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "row 1 layout " << first << ", " << set.why
+                                          << (stretch ? ", stretch" : ""));
+        TempFolder folder;
+        const auto layoutOf = [&](std::size_t k) { return layouts[(first + k) % layouts.size()]; };
+        // Greys that survive every layout: 1 bit holds two, 4 bits sixteen, 555 multiples of 33.
+        const auto image = [&](std::size_t k, int width, int height) {
+          GreyImage picture = drawn(width, height, static_cast<int>(k));
+          const BmpLayout layout = layoutOf(k);
+          for (std::uint8_t& grey : picture.Grey) {
+            if (layout == BmpLayout::k1Palette) grey = grey < 128 ? 10 : 240;
+            if (layout == BmpLayout::k4Palette) grey = static_cast<std::uint8_t>(grey / 16 * 17);
+            if (layout == BmpLayout::k16Rgb555) grey = static_cast<std::uint8_t>(grey / 33 * 33);
+          }
+          return folder.Bmp("r" + std::to_string(k) + ".bmp", picture, layout);
+        };
+        const std::vector<std::string> files = {image(0, 700, 301), image(1, 900, 120),
+                                                image(2, 333, 500), image(3, 701, 302)};
+        const auto setUp = [&](EngineRun& run) {
+          for (std::size_t k = 0; k < files.size(); ++k)
+            run.Row(static_cast<int>(k) + 1, set.coefficients[k], files[k]);
+          run.Constant("3.5");
+          if (stretch) run.Stretch();
+        };
+        EngineRun rowByRow;
+        setUp(rowByRow);
+        ASSERT_NO_THROW(rowByRow.Run());
+        for (const int threads : {1, 4}) {
+          EngineRun streamed;
+          setUp(streamed.Streaming(threads));
+          ASSERT_NO_THROW(streamed.Run());
+          EXPECT_TRUE(streamed.Streamed());
+          EXPECT_EQ(SavedBytes(streamed.Result()), SavedBytes(rowByRow.Result()))
+              << threads << " threads";
+        }
+      }
+    }
+  }
+}
+
+TEST(StreamRowsTest, OtherKindsAndAnEmptyRowOneTakeTheRowByRowEngine) {
+  TempFolder folder;
+  const std::string icon = folder.Write("i.ico", fixtures::EncodeIcon());
+  const std::string empty = folder.Bmp("e.bmp", GreyImage{0, 0, {}});
+  const std::string grey = folder.Bmp("g.bmp", GreyImage::Uniform(2, 1, 40));
+  EngineRun later;
+  later.Streaming(2).Row(1, "1", grey).Row(2, "not a number", icon);
+  ASSERT_NO_THROW(later.Run());
+  EXPECT_FALSE(later.Streamed());
+  EXPECT_EQ(later.Greys(), (std::vector<int>{40, 40}));
+  EXPECT_EQ(later.Progress().size(), 2u) << "each row reported once";
+
+  EngineRun first;
+  first.Streaming(2).Row(1, "1", empty).Row(2, "1", grey);
+  ASSERT_NO_THROW(first.Run());
+  EXPECT_FALSE(first.Streamed());
+  EXPECT_EQ(first.Result().Width(), 0);
+
+  // A file that fails before the first of another kind fails in the streaming engine, with
+  // the reader's message.
+  const std::vector<std::uint8_t> good =
+      fixtures::EncodeBmp(GreyImage::Uniform(4, 4, 9), BmpLayout::k24);
+  const std::string cut = folder.Write("cut.bmp", {good.begin(), good.begin() + 60});
+  EngineRun rowByRow;
+  rowByRow.Row(1, "1", grey).Row(2, "x", cut).Row(3, "1", icon);
+  const std::string expected = rowByRow.RunExpectingError();
+  ASSERT_NE(expected, "");
+  EngineRun failing;
+  failing.Streaming(2).Row(1, "1", grey).Row(2, "x", cut).Row(3, "1", icon);
+  EXPECT_EQ(failing.RunExpectingError(), expected);
+  EXPECT_TRUE(failing.Streamed());
+  EXPECT_EQ(failing.Progress().size(), 2u);
+}
+
+TEST(StreamRowsTest, ExtendedPrecisionWhateverTheControlWordAtEntry) {
+  for (const std::uint16_t word : {0x037F, 0x027F, 0x007F, 0x0F7F, 0x077F}) {
+    for (const BoundaryCase& c : BoundaryCases()) {
+      SCOPED_TRACE(::testing::Message() << c.why << ", control word 0x" << std::hex << word);
+      TempFolder folder;
+      const std::string file = folder.Bmp("g.bmp", GreyImage::Uniform(1, 1, c.grey));
+      EngineRun run;
+      run.Streaming(2).Row(1, c.row1Coefficient, file).Row(2, c.row2Coefficient, file);
+      run.Constant(c.constant);
+      const std::uint16_t saved = ReadFpuControlWord();
+      WriteFpuControlWord(static_cast<std::uint16_t>(word));
+      const std::string error = run.RunExpectingError();
+      const std::uint16_t after = ReadFpuControlWord();
+      WriteFpuControlWord(saved);
+      ASSERT_EQ(error, "");
+      EXPECT_TRUE(run.Streamed());
+      EXPECT_EQ(after, word) << "the caller's control word is restored";
+      EXPECT_EQ(run.Grey(0, 0), c.expected);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -29,17 +29,27 @@ EngineRun& EngineRun::Stretch() {
   return *this;
 }
 
+EngineRun& EngineRun::Streaming(int threads) {
+  threads_ = threads;
+  return *this;
+}
+
 void EngineRun::Run() {
   progress_.clear();
-  CombineRows(
-      [this](int column, int row) {
-        const auto cell = cells_.find({column, row});
-        return cell == cells_.end() ? std::string() : cell->second;
-      },
-      lastRow_, constant_, stretch_, result_, loadBuffer_,
-      [this](int row, int rowCount) {
-        progress_.push_back({row, rowCount, result_.Width(), loadBuffer_.Width()});
-      });
+  streamed_ = false;
+  const CellAccessor cells = [this](int column, int row) {
+    const auto cell = cells_.find({column, row});
+    return cell == cells_.end() ? std::string() : cell->second;
+  };
+  const RowProgress progress = [this](int row, int rowCount) {
+    progress_.push_back({row, rowCount, result_.Width(), loadBuffer_.Width()});
+  };
+  if (threads_ > 0) {
+    streamed_ = true;  // also when it stops on an error
+    if (StreamRows(cells, lastRow_, constant_, stretch_, result_, progress, threads_)) return;
+    streamed_ = false;
+  }
+  CombineRows(cells, lastRow_, constant_, stretch_, result_, loadBuffer_, progress);
 }
 
 std::string EngineRun::RunExpectingError() {

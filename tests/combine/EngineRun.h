@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "combine/CombineRows.h"
+#include "combine/StreamRows.h"
 #include "vcl/Graphics.h"
 
 namespace velmora::fixtures {
@@ -27,6 +28,9 @@ class EngineRun {
   EngineRun& LastRow(int lastRow);
   EngineRun& Constant(std::string text);
   EngineRun& Stretch();
+  // Through StreamRows on that many threads, and CombineRows where it
+  // declines, as velmora-cli runs.
+  EngineRun& Streaming(int threads);
 
   // Runs; the rows given set LastRow unless LastRow() was called.
   void Run();
@@ -34,6 +38,7 @@ class EngineRun {
   std::string RunExpectingError();
 
   int LastRowAfter() const { return lastRow_; }
+  bool Streamed() const { return streamed_; }
   const std::vector<ProgressReport>& Progress() const { return progress_; }
   vcl::TPicture& Result() { return result_; }
   vcl::TPicture& LoadBuffer() { return loadBuffer_; }
@@ -47,6 +52,8 @@ class EngineRun {
   bool lastRowSet_ = false;
   std::string constant_;
   bool stretch_ = false;
+  int threads_ = 0;  // 0: row by row
+  bool streamed_ = false;
   vcl::TPicture result_;
   vcl::TPicture loadBuffer_;
   std::vector<ProgressReport> progress_;

@@ -6,7 +6,8 @@
 // TBitmap::Pixel reads them: it must match pixel for pixel. (Rounding adds 0.5 and truncates
 // toward zero, which moves a negative whole product of a later row one unit toward zero; row 1's
 // products carry an offset that keeps them non-negative, so they stay as they are.) A file that
-// does not load must stop the run with an exception.
+// does not load must stop the run with an exception. The streaming engine, on one thread and on
+// three, must stop with the same message or give the same bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "combine/CombineRows.h"
+#include "combine/StreamRows.h"
 #include "tests/fuzz/FuzzOutcome.h"
 #include "tests/support/OwnedTempFolder.h"
 #include "vcl/Graphics.h"
@@ -57,6 +59,13 @@ std::unique_ptr<vcl::TBitmap> Load(const std::vector<std::uint8_t>& file) {
     return nullptr;
   }
   return bitmap;
+}
+
+std::vector<std::uint8_t> SavedBytes(vcl::TPicture& picture) {
+  vcl::TMemoryStream stream;
+  picture.Bitmap()->SaveToStream(stream);
+  const auto* bytes = static_cast<const std::uint8_t*>(stream.Memory());
+  return {bytes, bytes + stream.Size()};
 }
 
 // Sum of pixel (x, y) in 1/256 grey levels.
@@ -111,10 +120,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                  : r.path;
   };
   bool failed = false;
+  std::string message;
   try {
     velmora::CombineRows(cells, lastRow, "", stretch, result, loadBuffer, [](int, int) {});
-  } catch (const vcl::Exception&) {
+  } catch (const vcl::Exception& error) {
     failed = true;
+    message = error.Message();
+  }
+  for (const int threads : {1, 3}) {
+    vcl::TPicture streamed;
+    int streamedLastRow = rowCount;
+    std::string streamedMessage;
+    bool ran = true;
+    try {
+      ran = velmora::StreamRows(
+          cells, streamedLastRow, "", stretch, streamed, [](int, int) {}, threads);
+    } catch (const vcl::Exception& error) {
+      streamedMessage = error.Message();
+      Check(failed && streamedMessage == message);
+    }
+    if (!ran || !streamedMessage.empty()) continue;
+    Check(!failed && streamedLastRow == lastRow);
+    Check(SavedBytes(streamed) == SavedBytes(result));
   }
   const bool allLoad =
       std::all_of(rows.begin(), rows.end(), [](const Row& r) { return r.image != nullptr; });

@@ -1,0 +1,238 @@
+#include "combine/StreamRows.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "combine/SumKernels.h"
+#include "vcl/BmpCodec.h"
+#include "vcl/Classes.h"
+#include "vcl/SysUtils.h"
+
+namespace velmora {
+namespace {
+
+// Sums of a strip: a strip and one input's rows of it stay within a core's
+// second-level cache next to the result rows being written.
+constexpr std::size_t kStripSumBytes = 128 * 1024;
+
+struct Input {
+  vcl::String file;
+  vcl::bmp::BitmapLayout layout;
+  IndexedContributions table{};
+  int width = 0;  // the overlap with row 1's image
+  int height = 0;
+};
+
+// What TPicture::LoadFromFile would read with the built-in bitmap class.
+bool IsBitmapFile(const vcl::String& file) {
+  vcl::String extension = vcl::ExtractFileExt(file);
+  if (!extension.empty() && extension.front() == '.') extension.erase(0, 1);
+  return vcl::GraphicClassForExtension(extension) == vcl::TBitmap::StaticClass();
+}
+
+// As TGraphic::LoadFromFile opens it.
+std::unique_ptr<vcl::TFileStream> OpenInput(const vcl::String& file) {
+  return std::make_unique<vcl::TFileStream>(file, vcl::fmOpenRead | vcl::fmShareDenyNone);
+}
+
+// Whether every row up to the first that will fail can stream: a bitmap
+// file without RLE, and row 1's with pixels. Nothing is reported here; the
+// failing row's error comes in its turn.
+bool CanStream(const CellAccessor& cells, int rowCount) {
+  for (int row = 1; row <= rowCount; ++row) {
+    const vcl::String file = cells(kFileColumn, row);
+    if (!IsBitmapFile(file)) return false;
+    vcl::bmp::BitmapLayout layout;
+    try {
+      const auto stream = OpenInput(file);
+      layout = vcl::bmp::ReadBitmapLayout(*stream);
+    } catch (const vcl::Exception&) {
+      return true;
+    }
+    if (layout.Compressed) return false;
+    if (row == 1 && (layout.Width <= 0 || layout.Height <= 0)) return false;
+  }
+  return true;
+}
+
+PixelIndices IndicesOf(const Input& input) {
+  return PixelIndices(input.layout.BitCount, input.layout.ColorTable, input.layout.Masks.Red,
+                      input.width);
+}
+
+class Pass {
+ public:
+  Pass(const std::vector<Input>& inputs, int threads)
+      : inputs_(inputs),
+        width_(inputs.front().width),
+        height_(inputs.front().height),
+        threads_(threads) {
+    std::int64_t bound = 0;
+    for (const Input& input : inputs) bound += kernels::LargestMagnitude(input.table);
+    narrow_ = bound <= std::numeric_limits<std::int32_t>::max();
+    const std::size_t sumBytes = narrow_ ? sizeof(std::int32_t) : sizeof(std::int64_t);
+    stripRows_ = static_cast<int>(
+        std::clamp<std::size_t>(kStripSumBytes / (sumBytes * static_cast<std::size_t>(width_)), 1,
+                                static_cast<std::size_t>(height_)));
+    strips_ = (height_ + stripRows_ - 1) / stripRows_;
+  }
+
+  // Every strip's sums to `finish(sums, firstRow, rowCount, extremes)`, the
+  // strips spread over the threads; the first error of any thread is raised.
+  template <class Finish>
+  void Run(Finish finish, std::int64_t& lo, std::int64_t& hi) {
+    std::atomic<int> next{0};
+    std::atomic<bool> stop{false};
+    std::exception_ptr error;
+    std::mutex mutex;
+    lo = std::numeric_limits<std::int64_t>::max();
+    hi = std::numeric_limits<std::int64_t>::min();
+    const auto work = [&] {
+      std::int64_t low = std::numeric_limits<std::int64_t>::max();
+      std::int64_t high = std::numeric_limits<std::int64_t>::min();
+      try {
+        if (narrow_) {
+          Strips<std::int32_t>(next, stop, finish, low, high);
+        } else {
+          Strips<std::int64_t>(next, stop, finish, low, high);
+        }
+      } catch (...) {
+        stop = true;
+        const std::lock_guard lock(mutex);
+        if (!error) error = std::current_exception();
+      }
+      const std::lock_guard lock(mutex);
+      lo = std::min(lo, low);
+      hi = std::max(hi, high);
+    };
+    const int count = std::min(threads_, strips_);
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < count; ++i) helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    if (error) std::rethrow_exception(error);
+  }
+
+ private:
+  template <class Sum, class Finish>
+  void Strips(std::atomic<int>& next, const std::atomic<bool>& stop, Finish& finish,
+              std::int64_t& lo, std::int64_t& hi) {
+    std::vector<std::unique_ptr<vcl::TFileStream>> streams;
+    std::vector<PixelIndices> indices;
+    std::size_t largestStride = 0;
+    for (const Input& input : inputs_) {
+      streams.push_back(OpenInput(input.file));
+      indices.push_back(IndicesOf(input));
+      largestStride = std::max(largestStride, input.layout.Stride);
+    }
+    std::vector<std::uint8_t> block(largestStride * static_cast<std::size_t>(stripRows_));
+    std::vector<Sum> sums(static_cast<std::size_t>(width_) * static_cast<std::size_t>(stripRows_));
+    for (int strip = next++; strip < strips_ && !stop; strip = next++) {
+      const int first = strip * stripRows_;
+      const int rows = std::min(stripRows_, height_ - first);
+      for (std::size_t k = 0; k < inputs_.size(); ++k) {
+        const Input& input = inputs_[k];
+        const int count = std::min(rows, input.height - first);
+        if (count <= 0) continue;
+        vcl::bmp::ReadBitmapRows(*streams[k], input.layout, first, count, block.data());
+        for (int i = 0; i < count; ++i) {
+          Sum* line = sums.data() + static_cast<std::size_t>(width_) * static_cast<std::size_t>(i);
+          const auto pixels =
+              indices[k].Decode(block.data() + input.layout.BlockRowOffset(count, i));
+          if (k == 0) {
+            kernels::ApplyLine<true>(line, pixels, input.width, input.table);
+          } else {
+            kernels::ApplyLine<false>(line, pixels, input.width, input.table);
+          }
+        }
+      }
+      finish(sums.data(), first, rows, lo, hi);
+    }
+  }
+
+  const std::vector<Input>& inputs_;
+  int width_;
+  int height_;
+  int threads_;
+  bool narrow_ = true;
+  int stripRows_ = 1;
+  int strips_ = 0;
+};
+
+}  // namespace
+
+bool StreamRows(const CellAccessor& cells, int& lastRow, const vcl::String& constantText,
+                bool stretch, vcl::TPicture& result, const RowProgress& progress, int threads) {
+  const int rowCount = rows::TrimmedRowCount(cells, lastRow);
+  if (!CanStream(cells, rowCount)) return false;
+  lastRow = rowCount;
+  const std::int64_t constantUnits = ConstantUnits(ConstantValue(constantText));
+
+  std::vector<Input> inputs;
+  vcl::TBitmap* store = nullptr;
+  for (int row = 1; row <= rowCount; ++row) {
+    progress(row, rowCount);
+    Input input;
+    input.file = cells(kFileColumn, row);
+    {
+      const auto stream = OpenInput(input.file);
+      input.layout = vcl::bmp::ReadBitmapLayout(*stream);
+    }
+    if (row == 1) {
+      input.width = input.layout.Width;
+      input.height = input.layout.Height;
+      input.table = rows::RowTable(cells, 1, RowPosition::kFirst, IndicesOf(input));
+      // Row 1's size and width of pixel, 24 or 32 bits, as CombineRows makes it.
+      store = result.Bitmap();
+      store->SetSize(0, 0);
+      store->SetPixelFormat(input.layout.BitCount == 32 ? vcl::pf32bit : vcl::pf24bit);
+      store->SetSize(input.width, input.height);
+    } else {
+      const Input& first = inputs.front();
+      input.width = std::min(first.width, input.layout.Width);
+      input.height = std::min(first.height, input.layout.Height);
+      if (input.width <= 0 || input.height <= 0) continue;
+      input.table = rows::RowTable(cells, row, RowPosition::kLater, IndicesOf(input));
+    }
+    inputs.push_back(std::move(input));
+  }
+
+  if (threads < 1) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  Pass pass(inputs, threads);
+  const int width = inputs.front().width;
+  // Rows are written by the threads side by side: the image is unshared once, here.
+  std::uint8_t* const pixels = store->ScanLine(0);
+  const std::size_t stride = store->Image().Stride;
+  const bool wide = store->BitCount() == 32;
+  const auto write = [&](const auto level) {
+    return [&, level](const auto* sums, int first, int rows, std::int64_t&, std::int64_t&) {
+      for (int i = 0; i < rows; ++i) {
+        kernels::WriteRow(pixels + stride * static_cast<std::size_t>(first + i), wide,
+                          sums + static_cast<std::size_t>(width) * static_cast<std::size_t>(i),
+                          width, level);
+      }
+    };
+  };
+  std::int64_t lo = 0, hi = 0;
+  if (!stretch) {
+    pass.Run(write(kernels::ClampLevel{constantUnits}), lo, hi);
+    return true;
+  }
+  pass.Run(
+      [width](const auto* sums, int, int rows, std::int64_t& low, std::int64_t& high) {
+        kernels::Extremes(sums, static_cast<std::size_t>(width) * static_cast<std::size_t>(rows),
+                          low, high);
+      },
+      lo, hi);
+  if (hi == lo) throw vcl::EDivByZero(vcl::msg::kDivByZero);
+  pass.Run(write(kernels::StretchLevel(lo, hi)), lo, hi);
+  return true;
+}
+
+}  // namespace velmora

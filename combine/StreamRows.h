@@ -1,0 +1,29 @@
+// The combination of CombineRows in one pass over the result, for runs whose
+// rows are all uncompressed bitmap files (any depth, colour table, channel
+// masks, top-down or bottom-up) read by the built-in bitmap class. Every
+// row's file header and coefficient are checked first, in row order, with the
+// errors, the order and the progress reports of CombineRows (the constant
+// first, then file k, then coefficient k); then the result is made in
+// horizontal strips small enough for the sums to stay in the cache: for each
+// strip, its rows of every input are read straight from the files and added
+// through the rows' tables, and the strip is finished and written. Strips are
+// independent and shared among `threads` threads. A stretch needs the
+// extremes first: the sums are made twice, once for the extremes and once to
+// write, so that no more than a strip of them is ever held.
+//
+// The result is the same bitmap as CombineRows makes. Memory: the result,
+// and per thread a strip of sums and of one input's rows.
+#pragma once
+
+#include "combine/CombineRows.h"
+
+namespace velmora {
+
+// Returns false, having done nothing (no report, lastRow unchanged), when a
+// row's file is of another kind (or row 1's image has no pixels), unless a row
+// before it fails: the caller then runs CombineRows. threads < 1: one per
+// processor.
+bool StreamRows(const CellAccessor& cells, int& lastRow, const vcl::String& constantText,
+                bool stretch, vcl::TPicture& result, const RowProgress& progress, int threads);
+
+}  // namespace velmora
