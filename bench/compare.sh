@@ -2,14 +2,23 @@
 # Times velmora-cli side by side with the peer tools of the shared benchmark
 # (ImageMagick, vips, numpy, OpenCV, GraphicsMagick, G'MIC: those installed)
 # and with the I/O floor (reading every input, writing one file of the size of
-# velmora-cli's result), on 8 inputs of 4096 x 4096. Whole processes, files in
-# the page cache: one warm-up round, then RUNS rounds; in each round every
-# command runs once, the order rotating. Prints each command's median and
-# minimum wall time and, pair by pair within a round, the median ratio of
-# each command's time to velmora-cli's.
+# velmora-cli's result), on 8 inputs of 4096 x 4096 (or 3 of 1024 x 768).
+# velmora-cli runs twice: on the machine's threads (velmora) and on one
+# (velmora1, --threads 1). Whole processes, files in the page cache: one
+# warm-up round, then RUNS rounds; in each round every command runs once, the
+# order rotating. Prints each command's median and minimum wall time and, pair
+# by pair within a round, the median ratio of each command's time to
+# velmora-cli's; then velmora-cli against the floor and the fastest peer, its
+# peak memory (maximum resident set, /usr/bin/time), and the machine's load
+# before and after.
+#
+# Bitmap inputs take velmora-cli's streaming engine: one pass in strips of
+# rows; with --stretch it makes the sums twice (the extremes first, then the
+# levels) instead of keeping the sums of the whole image.
 #
 # usage: bench/compare.sh [options]
-#   --set big24|big8     24-bit or 8-bit palette inputs (default big24)
+#   --set big24|big8|small24  24-bit or 8-bit palette inputs of 4096 x 4096, or
+#                        3 24-bit inputs of 1024 x 768 (default big24)
 #   --runs N             counted rounds (default 5)
 #   --data DIR           inputs folder (default bench/data; generated if missing)
 #   --cli PATH           velmora-cli (default build/linux/cli/velmora-cli)
@@ -44,12 +53,15 @@ while (($#)); do
   esac
 done
 
-size=4096 count=8 warmup=1
+size=4096 count=8 warmup=1 subset=$set_name
+if [ "$set_name" = small24 ]; then
+  size=1024x768 count=3 data=$data/small subset=big24
+fi
 if $smoke; then
-  size=64 count=3 runs=1 warmup=0 only=${only:-velmora floor}
+  size=64 count=3 runs=1 warmup=0 only=${only:-velmora velmora1 floor}
 fi
 [ -x "$cli" ] || { echo "compare.sh: no velmora-cli at $cli (build it: cmake --preset linux && cmake --build build/linux)" >&2; exit 1; }
-indir=$data/$set_name
+indir=$data/$subset
 if [ ! -f "$indir/in_$((count - 1)).bmp" ]; then
   [ -x "$inputs_tool" ] || { echo "compare.sh: no input generator at $inputs_tool" >&2; exit 1; }
   echo "generating $count inputs of ${size}x$size in $data"
@@ -72,6 +84,7 @@ result_size=$(stat -c %s "$out/velmora.bmp")
 declare -A command
 q() { printf '%q ' "$@"; }
 command[velmora]=$(q "${velmora_cmd[@]}")
+command[velmora1]=$(q "${velmora_cmd[@]}" --threads 1)
 command[floor]="cat $(q "${inputs[@]}")>/dev/null; head -c $result_size /dev/zero > $(q "$out/floor.bmp")"
 py=/usr/bin/python3
 have() { command -v "$1" >/dev/null 2>&1; }
@@ -93,7 +106,7 @@ for peer in "${peer_list[@]}"; do
     *) command[$peer]="$(q "$peers/peer_$peer.sh" "$indir" "$out/$peer.bmp")" ;;
   esac
 done
-names=(velmora floor "${peer_list[@]}")
+names=(velmora velmora1 floor "${peer_list[@]}")
 if [ -n "$only" ]; then names=($only); fi
 for name in "${names[@]}"; do
   [ -n "${command[$name]:-}" ] || { echo "compare.sh: no command $name (not installed?)" >&2; exit 1; }
@@ -108,6 +121,7 @@ time_once() {  # time_once NAME: prints wall seconds; fails when the command fai
   end=$EPOCHREALTIME
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }'
 }
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "set $set_name: ${#inputs[@]} inputs of $(basename "${inputs[0]}") size $(stat -c %s "${inputs[0]}") bytes;" \
   "$warmup warm-up and $runs counted rounds; commands: ${names[*]}"
 failed=false
@@ -141,6 +155,8 @@ done
 echo
 if [ -n "${times[floor]:-}" ]; then
   echo "velmora-cli / I/O floor (median of per-round ratios): $(ratios velmora floor | median)"
+  [ -n "${times[velmora1]:-}" ] &&
+    echo "velmora-cli --threads 1 / I/O floor (median of per-round ratios): $(ratios velmora1 floor | median)"
 fi
 fastest="" best=""
 for name in "${peer_list[@]}"; do
@@ -150,7 +166,17 @@ for name in "${peer_list[@]}"; do
 done
 if [ -n "$fastest" ]; then
   echo "fastest peer: $fastest; $fastest / velmora-cli (median of per-round ratios): $(ratios "$fastest" velmora | median)"
+  [ -n "${times[velmora1]:-}" ] &&
+    echo "fastest peer: $fastest; $fastest / velmora-cli --threads 1 (median of per-round ratios): $(ratios "$fastest" velmora1 | median)"
 fi
+if [ -x /usr/bin/time ]; then
+  for name in velmora velmora1; do
+    [ -n "${times[$name]:-}" ] || continue
+    kib=$(/usr/bin/time -f %M bash -c "exec ${command[$name]} 2>/dev/null" 2>&1 >/dev/null | tail -1)
+    echo "$name peak memory (maximum resident set): $((kib / 1024)) MiB"
+  done
+fi
+echo "load average (1, 5, 15 min) before: $load_before; after: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) processors"
 if [ -x "$peers/check.py" ] && pyhas "numpy, PIL" && ! $smoke; then
   echo; echo "velmora-cli's result against the peers' references (check.py):"
   "$peers/check.py" "$indir" "$out/velmora.bmp" || true
