@@ -170,7 +170,7 @@ void ConvertPixels(const Layout& layout, const std::uint8_t* const planes[3], st
                    std::uint8_t* out) {
   const bool contig = layout.planar == PLANARCONFIG_CONTIG;
   for (std::uint32_t x = 0; x < count; ++x, out += 3) {
-    std::uint32_t values[3];
+    std::uint32_t values[3] = {};
     for (int c = 0; c < layout.colors; ++c) {
       values[c] = contig ? SampleAt(planes[0], std::size_t(x) * layout.samples + c, layout.bits)
                          : SampleAt(planes[c], x, layout.bits);
