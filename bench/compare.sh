@@ -24,6 +24,9 @@
 #   --cli PATH           velmora-cli (default build/linux/cli/velmora-cli)
 #   --inputs-tool PATH   the generator (default build/linux/bench/velmora-bench-inputs)
 #   --peers DIR          the peers' scripts (default ../shared/bench beside the repo)
+#   --wine-cli PATH      also time the 32-bit Windows build under Wine (velmora32 and
+#                        velmora32-1, on one thread) against the native one; WINEPREFIX
+#                        as for wine (a wineserver already running spares its start-up)
 #   --only "A B ..."     commands to time (velmora floor and peer names)
 #   --smoke              tiny inputs (3 of 64 x 64), one round, velmora and the floor
 #                        only; fails when velmora-cli fails
@@ -37,6 +40,7 @@ root=$(cd "$here/.." && pwd)
 set_name=big24 runs=5 data=$root/bench/data smoke=false only=""
 cli=$root/build/linux/cli/velmora-cli
 inputs_tool=$root/build/linux/bench/velmora-bench-inputs
+wine_cli=""
 peers=$(realpath -m "$root/../shared/bench")
 while (($#)); do
   case $1 in
@@ -46,6 +50,7 @@ while (($#)); do
     --cli) cli=$2; shift 2 ;;
     --inputs-tool) inputs_tool=$2; shift 2 ;;
     --peers) peers=$2; shift 2 ;;
+    --wine-cli) wine_cli=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
     --smoke) smoke=true; shift ;;
     -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
@@ -85,6 +90,14 @@ declare -A command
 q() { printf '%q ' "$@"; }
 command[velmora]=$(q "${velmora_cmd[@]}")
 command[velmora1]=$(q "${velmora_cmd[@]}" --threads 1)
+if [ -n "$wine_cli" ]; then
+  winpath() { printf 'Z:%s' "$(realpath -m "$1" | tr / '\\')"; }
+  wine_pairs=()
+  for i in "${!inputs[@]}"; do wine_pairs+=("${coefs[$i]}" "$(winpath "${inputs[$i]}")"); done
+  wine_cmd=(wine "$wine_cli" -q -o "$(winpath "$out/velmora32.bmp")" -c "$constant" "${wine_pairs[@]}")
+  command[velmora32]=$(q "${wine_cmd[@]}")
+  command[velmora32-1]=$(q "${wine_cmd[@]}" --threads 1)
+fi
 command[floor]="cat $(q "${inputs[@]}")>/dev/null; head -c $result_size /dev/zero > $(q "$out/floor.bmp")"
 py=/usr/bin/python3
 have() { command -v "$1" >/dev/null 2>&1; }
@@ -107,6 +120,7 @@ for peer in "${peer_list[@]}"; do
   esac
 done
 names=(velmora velmora1 floor "${peer_list[@]}")
+[ -n "$wine_cli" ] && names+=(velmora32 velmora32-1)
 if [ -n "$only" ]; then names=($only); fi
 for name in "${names[@]}"; do
   [ -n "${command[$name]:-}" ] || { echo "compare.sh: no command $name (not installed?)" >&2; exit 1; }
@@ -168,6 +182,13 @@ if [ -n "$fastest" ]; then
   echo "fastest peer: $fastest; $fastest / velmora-cli (median of per-round ratios): $(ratios "$fastest" velmora | median)"
   [ -n "${times[velmora1]:-}" ] &&
     echo "fastest peer: $fastest; $fastest / velmora-cli --threads 1 (median of per-round ratios): $(ratios "$fastest" velmora1 | median)"
+fi
+if [ -n "${times[velmora32]:-}" ]; then
+  echo "velmora-cli.exe under Wine / velmora-cli (median of per-round ratios): $(ratios velmora32 velmora | median)"
+  [ -n "${times[velmora32-1]:-}" ] && [ -n "${times[velmora1]:-}" ] &&
+    echo "velmora-cli.exe --threads 1 under Wine / velmora-cli --threads 1 (median of per-round ratios): $(ratios velmora32-1 velmora1 | median)"
+  [ -f "$out/velmora32.bmp" ] && { cmp -s "$out/velmora32.bmp" "$out/velmora.bmp" &&
+    echo "velmora-cli.exe's result: the same bytes" || echo "velmora-cli.exe's result DIFFERS"; }
 fi
 if [ -x /usr/bin/time ]; then
   for name in velmora velmora1; do
