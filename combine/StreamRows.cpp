@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -68,8 +69,11 @@ PixelIndices IndicesOf(const Input& input) {
 
 class Pass {
  public:
-  Pass(const std::vector<Input>& inputs, int threads)
+  // The result's rows are at pixels, stride bytes apart.
+  Pass(const std::vector<Input>& inputs, int threads, std::uint8_t* pixels, std::size_t stride)
       : inputs_(inputs),
+        pixels_(pixels),
+        stride_(stride),
         width_(inputs.front().width),
         height_(inputs.front().height),
         threads_(threads) {
@@ -141,6 +145,7 @@ class Pass {
         const int count = std::min(rows, input.height - first);
         if (count <= 0) continue;
         vcl::bmp::ReadBitmapRows(*streams[k], input.layout, first, count, block.data());
+        if (k == 0) KeepPadding(input, block.data(), first, count);
         for (int i = 0; i < count; ++i) {
           Sum* line = sums.data() + static_cast<std::size_t>(width_) * static_cast<std::size_t>(i);
           const auto pixels =
@@ -156,7 +161,20 @@ class Pass {
     }
   }
 
+  // Row 1's image of 24 bits is the row-by-row engine's result store, which keeps the bytes
+  // that pad its rows as the file has them; so does this result.
+  void KeepPadding(const Input& row1, const std::uint8_t* block, int first, int count) const {
+    const std::size_t used = static_cast<std::size_t>(width_) * 3;
+    if (row1.layout.BitCount != 24 || used == stride_) return;
+    for (int i = 0; i < count; ++i) {
+      std::memcpy(pixels_ + stride_ * static_cast<std::size_t>(first + i) + used,
+                  block + row1.layout.BlockRowOffset(count, i) + used, stride_ - used);
+    }
+  }
+
   const std::vector<Input>& inputs_;
+  std::uint8_t* pixels_;
+  std::size_t stride_;
   int width_;
   int height_;
   int threads_;
@@ -204,11 +222,11 @@ bool StreamRows(const CellAccessor& cells, int& lastRow, const vcl::String& cons
   }
 
   if (threads < 1) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  Pass pass(inputs, threads);
   const int width = inputs.front().width;
   // Rows are written by the threads side by side: the image is unshared once, here.
   std::uint8_t* const pixels = store->ScanLine(0);
   const std::size_t stride = store->Image().Stride;
+  Pass pass(inputs, threads, pixels, stride);
   const bool wide = store->BitCount() == 32;
   const auto write = [&](const auto level) {
     return [&, level](const auto* sums, int first, int rows, std::int64_t&, std::int64_t&) {

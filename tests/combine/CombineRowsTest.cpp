@@ -499,6 +499,25 @@ TEST(StreamRowsTest, ResultBytesAreTheRowByRowEngines) {
   }
 }
 
+// The row-by-row engine's result is row 1's 24-bit image, whose row padding stays as read.
+TEST(StreamRowsTest, RowOnesPaddingBytesStayAsTheFileHasThem) {
+  TempFolder folder;
+  for (const BmpLayout layout : {BmpLayout::k24, BmpLayout::k24TopDown}) {
+    std::vector<std::uint8_t> bytes =
+        fixtures::EncodeBmp(GreyImage::Drawn(3, 70, [](int x, int y) { return x + y; }), layout);
+    for (std::size_t row = 0; row < 70; ++row) bytes[54 + row * 12 + 9] = 0xA0 + row % 16;
+    const std::string file = folder.Write("padded.bmp", bytes);
+    EngineRun rowByRow;
+    rowByRow.Row(1, "0.5", file).Row(2, "0.25", file);
+    ASSERT_NO_THROW(rowByRow.Run());
+    EngineRun streamed;
+    streamed.Streaming(3).Row(1, "0.5", file).Row(2, "0.25", file);
+    ASSERT_NO_THROW(streamed.Run());
+    EXPECT_TRUE(streamed.Streamed());
+    EXPECT_EQ(SavedBytes(streamed.Result()), SavedBytes(rowByRow.Result()));
+  }
+}
+
 TEST(StreamRowsTest, OtherKindsAndAnEmptyRowOneTakeTheRowByRowEngine) {
   TempFolder folder;
   const std::string icon = folder.Write("i.ico", fixtures::EncodeIcon());
