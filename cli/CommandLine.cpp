@@ -136,7 +136,51 @@ OutputFormat OutputFormatOf(const CommandLine& command) {
   return OutputFormat::kBmp;
 }
 
-std::string UsageText() {
+namespace {
+
+const char* const kJapaneseUsage =
+    "使い方: velmora-cli [オプション] 係数 ファイル [係数 ファイル ...]\n"
+    "        velmora-cli [オプション] --table 行.tsv\n"
+    "\n"
+    "グレースケール画像を重み付きで足し合わせます。結果の各画素は、各行の係数と\n"
+    "その行のファイルのその画素の濃淡値 (赤の値) の積の和に定数項を加えたもので、\n"
+    "固定小数点 (濃淡値の 1/256) で求めます。和は 0..255 に切り詰めるか、--stretch\n"
+    "では最小が 0、最大が 255 になるよう引き伸ばします。結果の大きさは 1 行目の画像\n"
+    "の大きさで、ほかの行の画像は左上の隅をそろえて重ねます。\n"
+    "\n"
+    "行は 係数 ファイル の組を順に並べたもの (空の引数は空のセル)、または 行.tsv の\n"
+    "各行 (係数、タブ、ファイル名。ファイル名は表のフォルダーからの相対) です。最後\n"
+    "の方のセルが欠けた行は使いません。最後のそろった行より前に欠けた行があると、\n"
+    "そこで止まります。\n"
+    "\n"
+    "オプション:\n"
+    "  -o, --output ファイル      結果 (必須。できあがってから置き換えます): .png は\n"
+    "                             8 ビットのグレースケール PNG、.tif/.tiff はグレー\n"
+    "                             スケールの TIFF、それ以外は BMP\n"
+    "      --format bmp|png|tiff  拡張子にかかわらず結果の形式を決めます\n"
+    "  -c, --constant 値          定数項 (濃淡値の単位。既定はなし、0)\n"
+    "  -s, --stretch              明度調整: 切り詰めずに引き伸ばします\n"
+    "      --table 行.tsv         行を表のファイルから読みます\n"
+    "      --decimal-separator C  数値の小数点の記号 (既定は地域の設定)\n"
+    "  -p, --plugins フォルダー   Susie プラグイン (*.spi) のフォルダー。複数指定可\n"
+    "  -q, --quiet                進み具合を表示しません\n"
+    "      --threads N            合成に使うスレッドの数 (既定はプロセッサーごとに 1)\n"
+    "      --help                 この説明\n"
+    "      --version              版\n"
+    "\n"
+    "ファイル: BMP、PNG、JPEG、TIFF、GIF (最初の画像の赤の値。16 ビットの値は上位\n"
+    "バイト)、またはプラグインの形式 (プラグインが優先します)。メッセージは日本語の\n"
+    "ロケール (LC_ALL、LC_MESSAGES、LANG。Windows でこれらがなければユーザーの表示\n"
+    "言語) では日本語、それ以外では英語です。\n"
+    "\n"
+    "係数は '-' で始まってもかまいません。'-' で始まるファイルの前には -- を置きます。\n"
+    "終了コード: 0 完了、1 エラーで止まった (メッセージは標準エラー出力)、2 使い方の\n"
+    "誤り。\n";
+
+}  // namespace
+
+std::string UsageText(Language language) {
+  if (language == Language::kJapanese) return kJapaneseUsage;
   return "usage: velmora-cli [options] COEF FILE [COEF FILE ...]\n"
          "       velmora-cli [options] --table ROWS.tsv\n"
          "\n"

@@ -51,6 +51,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 // --format, else ".png" for PNG, ".tif" or ".tiff" for TIFF (any letter case), else BMP.
 OutputFormat OutputFormatOf(const CommandLine& command);
 
-std::string UsageText();
+// The help text, in the language of the messages.
+std::string UsageText(Language language);
 
 }  // namespace velmora::cli

@@ -116,7 +116,7 @@ int RunTool(const std::vector<std::string>& arguments) {
     return UsageFailure(language, error);
   }
   if (command.action == Action::kHelp) {
-    WriteText(Stream::kOut, UsageText());
+    WriteText(Stream::kOut, UsageText(language));
     return kExitDone;
   }
   if (command.action == Action::kVersion) {

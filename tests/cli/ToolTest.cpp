@@ -57,10 +57,20 @@ TEST_F(ToolTest, VersionAndHelp) {
   const ChildResult version = Run({"--version"});
   EXPECT_EQ(version.ExitCode, 0);
   EXPECT_EQ(version.Out, "velmora-cli 1.11\n");
-  const ChildResult help = Run({"--help"});
-  EXPECT_EQ(help.ExitCode, 0);
-  EXPECT_TRUE(help.Out.starts_with("usage: velmora-cli [options] COEF FILE [COEF FILE ...]\n"));
-  EXPECT_EQ(help.Err, "");
+  // The help speaks the language of the messages.
+  const struct {
+    const Environment& language;
+    const char* start;
+  } helps[] = {
+      {kEnglish, "usage: velmora-cli [options] COEF FILE [COEF FILE ...]\n"},
+      {kJapanese, "使い方: velmora-cli [オプション] 係数 ファイル [係数 ファイル ...]\n"},
+  };
+  for (const auto& c : helps) {
+    const ChildResult help = Run({"--help"}, c.language);
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_TRUE(help.Out.starts_with(c.start)) << help.Out;
+    EXPECT_EQ(help.Err, "");
+  }
 }
 
 TEST_F(ToolTest, UsageErrorsExitTwoWithOneLineAndAPointerToHelpAndWriteNothing) {
