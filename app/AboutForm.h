@@ -6,9 +6,9 @@
 #pragma once
 
 #include "controls/LtLabel.h"
-#include "vcl/Buttons.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/Forms.h"
+#include "vcl/window/Buttons.h"
+#include "vcl/window/ExtCtrls.h"
+#include "vcl/window/Forms.h"
 
 namespace velmora {
 

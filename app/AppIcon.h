@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vcl/Graphics.h"
+#include "vcl/graphics/Graphics.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 // of 256 characters holds.
 #pragma once
 
-#include "vcl/SysUtils.h"
+#include "vcl/rtl/SysUtils.h"
 #include "win32/Win32.h"
 
 namespace velmora {

@@ -1,5 +1,5 @@
 #include "app/DroppedFiles.h"
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 // form, named, placed and anchored as the layout says.
 #pragma once
 
-#include "vcl/Forms.h"
+#include "vcl/window/Forms.h"
 
 namespace velmora {
 

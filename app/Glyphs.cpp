@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/AppIcon.h"
-#include "vcl/Classes.h"
+#include "vcl/rtl/Classes.h"
 
 namespace velmora {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vcl/Graphics.h"
+#include "vcl/graphics/Graphics.h"
 
 namespace velmora {
 

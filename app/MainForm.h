@@ -8,12 +8,12 @@
 #pragma once
 
 #include "spi/SPIs.h"
-#include "vcl/Buttons.h"
-#include "vcl/Dialogs.h"
-#include "vcl/ExtDlgs.h"
-#include "vcl/Forms.h"
-#include "vcl/Grids.h"
-#include "vcl/StdCtrls.h"
+#include "vcl/window/Buttons.h"
+#include "vcl/window/Dialogs.h"
+#include "vcl/window/ExtDlgs.h"
+#include "vcl/window/Forms.h"
+#include "vcl/window/Grids.h"
+#include "vcl/window/StdCtrls.h"
 
 namespace velmora {
 

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "spi/SPIBmp.h"
-#include "vcl/Forms.h"
+#include "vcl/window/Forms.h"
 
 namespace velmora {
 

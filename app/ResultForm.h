@@ -6,9 +6,9 @@
 // close box hides it.
 #pragma once
 
-#include "vcl/ExtCtrls.h"
-#include "vcl/Forms.h"
-#include "vcl/ScrollBox.h"
+#include "vcl/window/ExtCtrls.h"
+#include "vcl/window/Forms.h"
+#include "vcl/window/ScrollBox.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 // character set, in the window-text colour, without style.
 #pragma once
 
-#include "vcl/Graphics.h"
+#include "vcl/graphics/Graphics.h"
 
 namespace velmora {
 

@@ -9,7 +9,7 @@
 #include "combine/FixedPoint.h"
 #include "combine/PixelIndices.h"
 #include "combine/Sums.h"
-#include "vcl/Graphics.h"
+#include "vcl/graphics/Graphics.h"
 
 namespace velmora {
 namespace {

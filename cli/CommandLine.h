@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/Messages.h"
-#include "vcl/SysUtils.h"
+#include "vcl/rtl/SysUtils.h"
 
 namespace velmora::cli {
 

@@ -1,5 +1,5 @@
 #include "cli/Console.h"
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 #include "win32/Win32.h"
 
 namespace velmora::cli {

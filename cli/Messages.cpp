@@ -9,7 +9,7 @@
 #include "spi/PluginGuard.h"
 #include "spi/SPIBmp.h"
 #include "spi/SPIs.h"
-#include "vcl/GraphicMessages.h"
+#include "vcl/graphics/GraphicMessages.h"
 
 namespace velmora::cli {
 namespace {

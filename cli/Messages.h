@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "vcl/SysUtils.h"
+#include "vcl/rtl/SysUtils.h"
 
 namespace velmora::cli {
 

@@ -2,7 +2,7 @@
 
 #include "spi/SPIBmp.h"
 #include "spi/SPIs.h"
-#include "vcl/SysUtils.h"
+#include "vcl/rtl/SysUtils.h"
 
 namespace velmora::cli {
 

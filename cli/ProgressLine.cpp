@@ -1,7 +1,7 @@
 #include "cli/ProgressLine.h"
 
 #include "cli/Console.h"
-#include "vcl/SysUtils.h"
+#include "vcl/rtl/SysUtils.h"
 
 namespace velmora::cli {
 

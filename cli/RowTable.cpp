@@ -1,8 +1,8 @@
 #include "cli/RowTable.h"
 
 #include "combine/CombineRows.h"
-#include "vcl/Classes.h"
-#include "vcl/SysUtils.h"
+#include "vcl/rtl/Classes.h"
+#include "vcl/rtl/SysUtils.h"
 
 namespace velmora::cli {
 namespace {

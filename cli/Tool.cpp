@@ -13,9 +13,8 @@
 #include "combine/ResultFile.h"
 #include "combine/StreamRows.h"
 #include "formats/Formats.h"
-#include "vcl/Forms.h"
-#include "vcl/Graphics.h"
-#include "vcl/SysUtils.h"
+#include "vcl/graphics/Graphics.h"
+#include "vcl/rtl/SysUtils.h"
 
 namespace velmora::cli {
 namespace {
@@ -32,7 +31,7 @@ void WriteError(Language language, const std::string& text) {
   const std::string line = "velmora-cli: " + text;
   WriteText(
       Stream::kErr,
-      (language == Language::kJapanese ? vcl::TApplication::ErrorBoxText(line) : line) + "\n");
+      (language == Language::kJapanese ? vcl::ErrorBoxText(line) : line) + "\n");
 }
 
 int UsageFailure(Language language, const UsageError& error) {

@@ -15,3 +15,21 @@ function(velmora_platform_sources var)
   endif()
   set(${var} ${sources} PARENT_SCOPE)
 endfunction()
+
+# velmora_forbid_includes(<target> <folder> <prefix>...)
+#   Fails the build of <target> when a source or header below <folder> (relative to the current
+#   source folder) includes a file under one of the prefixes, such as "vcl/window/": the layers
+#   below the window layer must not reach up into it.
+function(velmora_forbid_includes target folder)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.includes-checked)
+  string(REPLACE ";" "|" prefixes "${ARGN}")
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} "-DPREFIXES=${prefixes}" -DSTAMP=${stamp}
+            "-DFILES=${files}" -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    COMMENT "Checking the includes of ${target}" VERBATIM)
+  add_custom_target(${target}_includes DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_includes)
+endfunction()

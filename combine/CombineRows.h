@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "combine/PixelIndices.h"
-#include "vcl/Graphics.h"
-#include "vcl/SysUtils.h"
+#include "vcl/graphics/Graphics.h"
+#include "vcl/rtl/SysUtils.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "combine/ExtendedPrecision.h"
-#include "vcl/SysUtils.h"
+#include "vcl/rtl/SysUtils.h"
 
 namespace velmora {
 namespace {

@@ -1,6 +1,6 @@
 #include "combine/PixelIndices.h"
 
-#include "vcl/DibPixels.h"
+#include "vcl/graphics/DibPixels.h"
 
 namespace velmora {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "combine/FixedPoint.h"
-#include "vcl/Graphics.h"
+#include "vcl/graphics/Graphics.h"
 
 namespace velmora {
 

@@ -1,8 +1,8 @@
 #include "combine/ResultFile.h"
 
 #include "combine/ReplaceFile.h"
-#include "vcl/Classes.h"
-#include "vcl/SysUtils.h"
+#include "vcl/rtl/Classes.h"
+#include "vcl/rtl/SysUtils.h"
 
 namespace velmora {
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "vcl/Graphics.h"
+#include "vcl/graphics/Graphics.h"
 
 namespace velmora {
 

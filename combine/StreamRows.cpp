@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "combine/SumKernels.h"
-#include "vcl/BmpCodec.h"
-#include "vcl/Classes.h"
-#include "vcl/SysUtils.h"
+#include "vcl/graphics/BmpCodec.h"
+#include "vcl/rtl/Classes.h"
+#include "vcl/rtl/SysUtils.h"
 
 namespace velmora {
 namespace {

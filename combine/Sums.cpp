@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "combine/SumKernels.h"
-#include "vcl/SysUtils.h"
+#include "vcl/rtl/SysUtils.h"
 
 namespace velmora {
 namespace {

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "combine/PixelIndices.h"
-#include "vcl/Graphics.h"
-#include "vcl/PixelMemory.h"
+#include "vcl/graphics/Graphics.h"
+#include "vcl/graphics/PixelMemory.h"
 
 namespace velmora {
 

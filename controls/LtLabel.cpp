@@ -1,7 +1,7 @@
 #include "controls/LtLabel.h"
 
 #include "controls/ShellOpen.h"
-#include "vcl/Forms.h"
+#include "vcl/window/Forms.h"
 
 namespace vcl {
 

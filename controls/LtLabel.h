@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "vcl/StdCtrls.h"
+#include "vcl/window/StdCtrls.h"
 
 namespace vcl {
 

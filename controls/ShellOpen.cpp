@@ -1,6 +1,6 @@
 #include "controls/ShellOpen.h"
 
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 
 namespace vcl {
 

@@ -4,7 +4,7 @@
 // function pointers, so a test can watch the request on any platform.
 #pragma once
 
-#include "vcl/SysUtils.h"
+#include "vcl/rtl/SysUtils.h"
 #include "win32/Win32.h"
 
 namespace vcl {

@@ -1,5 +1,5 @@
 #include "controls/ShellOpen.h"
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 
 namespace vcl {
 

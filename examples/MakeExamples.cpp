@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "vcl/Graphics.h"
-#include "vcl/SysUtils.h"
+#include "vcl/graphics/Graphics.h"
+#include "vcl/rtl/SysUtils.h"
 
 namespace {
 

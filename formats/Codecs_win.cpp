@@ -11,7 +11,7 @@
 
 #include "formats/Codecs.h"
 #include "formats/FormatMessages.h"
-#include "vcl/GraphicMessages.h"
+#include "vcl/graphics/GraphicMessages.h"
 
 namespace velmora::formats {
 namespace {

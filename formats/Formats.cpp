@@ -4,8 +4,8 @@
 
 #include "formats/Codecs.h"
 #include "formats/FormatMessages.h"
-#include "vcl/DibLayout.h"
-#include "vcl/GraphicMessages.h"
+#include "vcl/graphics/DibLayout.h"
+#include "vcl/graphics/GraphicMessages.h"
 
 namespace velmora::formats {
 namespace {

@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "vcl/Classes.h"
-#include "vcl/Graphics.h"
+#include "vcl/rtl/Classes.h"
+#include "vcl/graphics/Graphics.h"
 
 namespace velmora::formats {
 

@@ -7,7 +7,7 @@
 
 #include "formats/FormatMessages.h"
 #include "formats/LibraryCodecs.h"
-#include "vcl/GraphicMessages.h"
+#include "vcl/graphics/GraphicMessages.h"
 
 namespace velmora::formats {
 namespace {

@@ -1,7 +1,7 @@
 #include "spi/AnsiPath.h"
 
-#include "vcl/TextConv.h"
-#include "vcl/Utf8.h"
+#include "vcl/rtl/TextConv.h"
+#include "vcl/rtl/Utf8.h"
 
 namespace spi {
 

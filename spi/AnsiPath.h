@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "vcl/SysUtils.h"
+#include "vcl/rtl/SysUtils.h"
 
 namespace spi {
 

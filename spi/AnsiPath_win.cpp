@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "spi/AnsiPath.h"
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 #include "win32/Win32.h"
 
 namespace spi {

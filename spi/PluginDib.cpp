@@ -1,9 +1,9 @@
 #include "spi/PluginDib.h"
 
-#include "vcl/ByteReader.h"
-#include "vcl/DibLayout.h"
-#include "vcl/DibPixels.h"
-#include "vcl/GraphicMessages.h"
+#include "vcl/graphics/ByteReader.h"
+#include "vcl/graphics/DibLayout.h"
+#include "vcl/graphics/DibPixels.h"
+#include "vcl/graphics/GraphicMessages.h"
 #include "win32/Win32.h"
 
 namespace spi {

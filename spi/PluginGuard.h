@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "vcl/SysUtils.h"
+#include "vcl/rtl/SysUtils.h"
 
 namespace spi {
 

@@ -19,8 +19,8 @@
 
 #include "spi/PluginDib.h"
 #include "spi/SPIs.h"
-#include "vcl/Classes.h"
-#include "vcl/Graphics.h"
+#include "vcl/rtl/Classes.h"
+#include "vcl/graphics/Graphics.h"
 #include "win32/Win32.h"
 
 namespace spi {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "spi/SPIBmp.h"
-#include "vcl/GraphicMessages.h"
+#include "vcl/graphics/GraphicMessages.h"
 
 namespace spi {
 

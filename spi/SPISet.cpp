@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "spi/SPIs.h"
-#include "vcl/Registry.h"
-#include "vcl/TextConv.h"
+#include "vcl/rtl/Registry.h"
+#include "vcl/rtl/TextConv.h"
 
 #ifndef VELMORA_SUSIE_AUTHOR_KEY
 #error "VELMORA_SUSIE_AUTHOR_KEY is set by spi/CMakeLists.txt"

@@ -5,7 +5,7 @@
 #include "spi/DllSearch.h"
 #include "spi/PluginGuard.h"
 #include "spi/SPIs.h"
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 
 namespace spi {
 

@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "vcl/Classes.h"
-#include "vcl/Graphics.h"
-#include "vcl/SysUtils.h"
+#include "vcl/rtl/Classes.h"
+#include "vcl/graphics/Graphics.h"
+#include "vcl/rtl/SysUtils.h"
 #include "win32/Win32.h"
 
 namespace spi {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/Forms.h"
+#include "vcl/window/Forms.h"
 #include "win32/Win32.h"
 
 namespace app_test {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "tests/app/DropFiles.h"
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 
 namespace app_test {
 

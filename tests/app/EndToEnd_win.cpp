@@ -19,7 +19,7 @@
 #include "tests/combine/BmpFixtures.h"
 #include "tests/plugins/decode_format.h"
 #include "tests/ui-controls/WindowDriver.h"
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 
 namespace velmora::end_to_end {
 namespace {

@@ -10,7 +10,7 @@
 #include "app/ResultForm.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/ui/UiTestSupport.h"
-#include "vcl/ControlCanvas.h"
+#include "vcl/window/ControlCanvas.h"
 
 namespace {
 

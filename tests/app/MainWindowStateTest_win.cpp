@@ -12,7 +12,7 @@
 #include "app/ResultForm.h"
 #include "tests/app/DropFiles.h"
 #include "tests/app/ProgramFixture.h"
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 
 namespace {
 

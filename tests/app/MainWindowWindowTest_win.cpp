@@ -19,7 +19,7 @@
 #include "tests/ui-controls/WindowDriver.h"
 #include "tests/ui/PointerInput_win.h"
 #include "tests/win32/TestPlatform.h"
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 
 namespace {
 

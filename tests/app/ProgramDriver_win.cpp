@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/ui-controls/WindowDriver.h"
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 
 namespace velmora::end_to_end {
 

@@ -1,5 +1,5 @@
 #include "tests/app/ProgramFixture.h"
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 #include "win32/Win32.h"
 
 namespace app_test {

@@ -13,7 +13,7 @@
 #include "tests/app/WindowTestFixture_win.h"
 #include "tests/ui-controls/WindowDriver.h"
 #include "tests/ui/PointerInput_win.h"
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "tests/ui-controls/TestFiles.h"
 #include "tests/ui-controls/WindowDriver.h"
 #include "tests/ui/PointerInput_win.h"
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 
 namespace app_window_test {
 

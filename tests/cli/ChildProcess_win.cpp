@@ -4,7 +4,7 @@
 
 #include "tests/cli/ChildProcess.h"
 #include "tests/combine/BmpFixtures.h"
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 #include "win32/Win32.h"
 
 namespace velmora::fixtures {

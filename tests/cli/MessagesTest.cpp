@@ -13,7 +13,7 @@
 #include "spi/PluginGuard.h"
 #include "spi/SPIBmp.h"
 #include "spi/SPIs.h"
-#include "vcl/GraphicMessages.h"
+#include "vcl/graphics/GraphicMessages.h"
 
 namespace velmora::cli {
 namespace {
@@ -144,7 +144,7 @@ TEST(MessagesTest, EveryMessageTextOfTheSourcesIsInTheTable) {
   for (const auto& entry : MessageTable()) table.insert(entry.first);
   int count = 0;
   for (const char* header :
-       {"vcl/SysUtils.h", "vcl/GraphicMessages.h", "spi/SPIs.h", "spi/SPIBmp.h",
+       {"vcl/rtl/SysUtils.h", "vcl/graphics/GraphicMessages.h", "spi/SPIs.h", "spi/SPIBmp.h",
         "spi/PluginGuard.h", "formats/FormatMessages.h", "cli/Messages.h"}) {
     std::ifstream file(std::string(VELMORA_SOURCE_DIR) + "/" + header, std::ios::binary);
     ASSERT_TRUE(file) << header;

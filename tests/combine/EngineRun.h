@@ -10,7 +10,7 @@
 
 #include "combine/CombineRows.h"
 #include "combine/StreamRows.h"
-#include "vcl/Graphics.h"
+#include "vcl/graphics/Graphics.h"
 
 namespace velmora::fixtures {
 

@@ -12,7 +12,7 @@
 #include "combine/ExtendedPrecision.h"
 #include "combine/FixedPoint.h"
 #include "tests/combine/ExactDecimal.h"
-#include "vcl/SysUtils.h"
+#include "vcl/rtl/SysUtils.h"
 
 namespace velmora {
 namespace {

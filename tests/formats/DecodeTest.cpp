@@ -12,7 +12,7 @@
 #include "formats/Formats.h"
 #include "tests/combine/BmpFixtures.h"
 #include "tests/formats/FormatImages.h"
-#include "vcl/Graphics.h"
+#include "vcl/graphics/Graphics.h"
 
 namespace velmora::fixtures {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "tests/fuzz/FuzzOutcome.h"
-#include "vcl/Graphics.h"
+#include "vcl/graphics/Graphics.h"
 
 namespace {
 

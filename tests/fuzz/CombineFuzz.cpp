@@ -23,7 +23,7 @@
 #include "combine/StreamRows.h"
 #include "tests/fuzz/FuzzOutcome.h"
 #include "tests/support/OwnedTempFolder.h"
-#include "vcl/Graphics.h"
+#include "vcl/graphics/Graphics.h"
 
 namespace {
 

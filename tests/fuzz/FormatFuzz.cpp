@@ -8,8 +8,8 @@
 
 #include "formats/Formats.h"
 #include "tests/fuzz/FuzzOutcome.h"
-#include "vcl/DibLayout.h"
-#include "vcl/Graphics.h"
+#include "vcl/graphics/DibLayout.h"
+#include "vcl/graphics/Graphics.h"
 
 namespace {
 

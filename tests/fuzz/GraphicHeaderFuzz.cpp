@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "tests/fuzz/FuzzOutcome.h"
-#include "vcl/Graphics.h"
+#include "vcl/graphics/Graphics.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "spi/SPIBmp.h"
 #include "tests/fuzz/FuzzOutcome.h"
-#include "vcl/Graphics.h"
+#include "vcl/graphics/Graphics.h"
 #include "win32/linux/Win32LinuxTesting.h"
 
 namespace {

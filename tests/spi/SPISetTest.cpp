@@ -11,7 +11,7 @@
 #include "spi/SPIs.h"
 #include "tests/spi/SpiTestSupport.h"
 #include "tests/win32/TestPlatform.h"
-#include "vcl/Graphics.h"
+#include "vcl/graphics/Graphics.h"
 
 namespace spi {
 namespace {

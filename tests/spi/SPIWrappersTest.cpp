@@ -11,7 +11,7 @@
 #include "spi/SPIs.h"
 #include "tests/spi/SpiTestSupport.h"
 #include "tests/win32/TestPlatform.h"
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 
 namespace spi {
 namespace {

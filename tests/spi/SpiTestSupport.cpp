@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "tests/win32/TestPlatform.h"
-#include "vcl/Classes.h"
+#include "vcl/rtl/Classes.h"
 
 namespace spi::test {
 

@@ -7,7 +7,7 @@
 #include "spi/SPIBmp.h"
 #include "tests/spibmp/DecodeTestSupport.h"
 #include "tests/win32/TestPlatform.h"
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 
 namespace spi::test {
 

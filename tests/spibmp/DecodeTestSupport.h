@@ -18,7 +18,7 @@
 #include "spi/SPIs.h"
 #include "tests/plugins/decode_format.h"
 #include "tests/spi/SpiTestSupport.h"
-#include "vcl/Graphics.h"
+#include "vcl/graphics/Graphics.h"
 
 namespace spi::test {
 

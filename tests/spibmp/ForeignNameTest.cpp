@@ -6,7 +6,7 @@
 
 #include "spi/SPIBmp.h"
 #include "tests/spibmp/DecodeTestSupport.h"
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 
 namespace spi::test {
 namespace {

@@ -4,12 +4,12 @@
 // sample content for the screenshots.
 #pragma once
 
-#include "vcl/Dialogs.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/ExtDlgs.h"
-#include "vcl/Forms.h"
-#include "vcl/Grids.h"
-#include "vcl/ScrollBox.h"
+#include "vcl/window/Dialogs.h"
+#include "vcl/window/ExtCtrls.h"
+#include "vcl/window/ExtDlgs.h"
+#include "vcl/window/Forms.h"
+#include "vcl/window/Grids.h"
+#include "vcl/window/ScrollBox.h"
 
 namespace ui_controls {
 

@@ -10,7 +10,7 @@
 #include "tests/ui-controls/TestFiles.h"
 #include "tests/ui-controls/WindowDriver.h"
 #include "tests/vcl-graphics/BmpFixture.h"
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 
 namespace {
 

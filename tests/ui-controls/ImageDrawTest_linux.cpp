@@ -5,7 +5,7 @@
 #include "tests/ui-controls/ControlsForm.h"
 #include "tests/ui-controls/TestFiles.h"
 #include "tests/vcl-graphics/BmpFixture.h"
-#include "vcl/ExtDlgs.h"
+#include "vcl/window/ExtDlgs.h"
 #include "win32/linux/Win32LinuxTesting.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tests/vcl-graphics/BmpFixture.h"
-#include "vcl/Graphics.h"
+#include "vcl/graphics/Graphics.h"
 
 namespace ui_controls {
 

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 
 namespace ui_controls {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "vcl/Forms.h"
+#include "vcl/window/Forms.h"
 
 namespace ui_controls {
 

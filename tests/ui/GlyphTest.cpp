@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/Glyphs.h"
-#include "vcl/Classes.h"
+#include "vcl/rtl/Classes.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "spi/PluginGuard.h"
 #include "spi/SPIBmp.h"
-#include "vcl/GraphicMessages.h"
-#include "vcl/SysUtils.h"
+#include "vcl/graphics/GraphicMessages.h"
+#include "vcl/rtl/SysUtils.h"
 
 namespace {
 

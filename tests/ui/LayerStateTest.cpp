@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "tests/ui/UiTestSupport.h"
-#include "vcl/Buttons.h"
-#include "vcl/Forms.h"
-#include "vcl/StdCtrls.h"
+#include "vcl/window/Buttons.h"
+#include "vcl/window/Forms.h"
+#include "vcl/window/StdCtrls.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // pointer really is, so it is put at the point the posted messages name.
 #pragma once
 
-#include "vcl/Forms.h"
+#include "vcl/window/Forms.h"
 #include "win32/Win32.h"
 
 namespace ui_test {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 
 namespace ui_test {
 

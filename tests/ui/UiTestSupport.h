@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "controls/ShellOpen.h"
-#include "vcl/Forms.h"
+#include "vcl/window/Forms.h"
 
 namespace ui_test {
 

@@ -10,11 +10,11 @@
 #include "tests/ui-controls/WindowDriver.h"
 #include "tests/ui/PointerInput_win.h"
 #include "tests/ui/UiTestSupport.h"
-#include "vcl/Buttons.h"
-#include "vcl/Forms.h"
-#include "vcl/StdCtrls.h"
-#include "vcl/TextConv.h"
-#include "vcl/WindowBackend_win.h"
+#include "vcl/window/Buttons.h"
+#include "vcl/window/Forms.h"
+#include "vcl/window/StdCtrls.h"
+#include "vcl/rtl/TextConv.h"
+#include "vcl/window/WindowBackend_win.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "FindFilesNames.h"
 #include "TestFiles.h"
-#include "vcl/SysUtils.h"
+#include "vcl/rtl/SysUtils.h"
 
 namespace {
 

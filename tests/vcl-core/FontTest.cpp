@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "vcl/Graphics.h"
+#include "vcl/graphics/Graphics.h"
 
 namespace {
 

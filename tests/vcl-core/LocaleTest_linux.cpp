@@ -5,7 +5,7 @@
 #include <string>
 
 #include "TestFiles.h"
-#include "vcl/SysUtils.h"
+#include "vcl/rtl/SysUtils.h"
 
 namespace {
 

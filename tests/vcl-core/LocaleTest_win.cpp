@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "vcl/SysUtils.h"
+#include "vcl/rtl/SysUtils.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "ScratchRegistry.h"
-#include "vcl/Registry.h"
-#include "vcl/TextConv.h"
+#include "vcl/rtl/Registry.h"
+#include "vcl/rtl/TextConv.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ScratchRegistry.h"
-#include "vcl/Registry.h"
+#include "vcl/rtl/Registry.h"
 #include "win32/linux/Win32LinuxTesting.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <stdexcept>
 
 #include "ScratchRegistry.h"
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 
 namespace vcl_test {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ExtendedBits.h"
-#include "vcl/SysUtils.h"
+#include "vcl/rtl/SysUtils.h"
 
 using vcl_test::SameExtended;
 

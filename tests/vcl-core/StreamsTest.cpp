@@ -6,7 +6,7 @@
 #include <string>
 
 #include "TestFiles.h"
-#include "vcl/Classes.h"
+#include "vcl/rtl/Classes.h"
 
 namespace {
 

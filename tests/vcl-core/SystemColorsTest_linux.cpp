@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "vcl/Graphics.h"
+#include "vcl/graphics/Graphics.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "vcl/Graphics.h"
+#include "vcl/graphics/Graphics.h"
 #include "win32/Win32.h"
 
 namespace {

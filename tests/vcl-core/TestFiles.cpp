@@ -6,7 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "vcl/SysUtils.h"
+#include "vcl/rtl/SysUtils.h"
 
 namespace vcl_test {
 

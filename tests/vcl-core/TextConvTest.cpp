@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "vcl/TextConv.h"
+#include "vcl/rtl/TextConv.h"
 #include "win32/Win32.h"
 
 namespace {

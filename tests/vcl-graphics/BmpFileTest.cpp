@@ -6,7 +6,7 @@
 
 #include "BmpFixture.h"
 #include "BmpVariants.h"
-#include "vcl/GraphicMessages.h"
+#include "vcl/graphics/GraphicMessages.h"
 
 namespace {
 

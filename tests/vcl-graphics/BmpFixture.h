@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "tests/support/OwnedTempFolder.h"
-#include "vcl/Classes.h"
-#include "vcl/Graphics.h"
+#include "vcl/rtl/Classes.h"
+#include "vcl/graphics/Graphics.h"
 
 namespace fixture {
 

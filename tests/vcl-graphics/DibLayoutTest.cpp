@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "vcl/ByteReader.h"
-#include "vcl/DibLayout.h"
+#include "vcl/graphics/ByteReader.h"
+#include "vcl/graphics/DibLayout.h"
 
 namespace {
 

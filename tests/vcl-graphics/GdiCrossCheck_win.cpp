@@ -7,7 +7,7 @@
 
 #include "BmpFixture.h"
 #include "BmpVariants.h"
-#include "vcl/BmpCodec.h"
+#include "vcl/graphics/BmpCodec.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BmpFixture.h"
-#include "vcl/GraphicMessages.h"
+#include "vcl/graphics/GraphicMessages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "vcl/PixelMemory.h"
+#include "vcl/graphics/PixelMemory.h"
 
 namespace {
 

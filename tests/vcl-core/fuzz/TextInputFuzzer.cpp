@@ -8,8 +8,8 @@
 #include <string>
 
 #include "tests/fuzz/FuzzOutcome.h"
-#include "vcl/SysUtils.h"
-#include "vcl/TextConv.h"
+#include "vcl/rtl/SysUtils.h"
+#include "vcl/rtl/TextConv.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
