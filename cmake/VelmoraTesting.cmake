@@ -96,21 +96,47 @@ if(NOT TARGET velmora_fuzzers)
   add_custom_target(velmora_fuzzers)
 endif()
 
+# --- How test sources are compiled ---------------------------------------------------------
+# Every test source gets these definitions and options. The tests' own code is compiled for a
+# quick build, not for speed (the code under test keeps the build type's optimisation). Under
+# the precompiled header below GCC 12 no longer treats libstdc++'s inlined string copies as
+# system code and reports its known false bounds, overflow and overread warnings in them.
+set(VELMORA_TEST_DEFINITIONS
+    "VELMORA_TEST_PLUGIN_DIR=\"${VELMORA_TEST_PLUGIN_DIR_LITERAL}\""
+    "VELMORA_TEST_DIR_SEPARATOR=\"${VELMORA_TEST_DIR_SEPARATOR_LITERAL}\"")
+set(VELMORA_TEST_COMPILE_OPTIONS $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
+foreach(warning IN ITEMS array-bounds stringop-overflow stringop-overread restrict)
+  list(APPEND VELMORA_TEST_COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-Wno-${warning}>)
+endforeach()
+
+# Parsing gtest.h takes over a second per test source, more than many tests' own code: it is
+# compiled once and reused by every velmora_add_gtest target, which share its definitions and
+# options. Made by the first test executable, so that it has the compile options of the tree's
+# folders (the root sets them after this file is included).
+function(velmora_add_test_pch)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/velmora_test_pch.cpp
+       CONTENT "// Compiles the precompiled test header once.\n")
+  add_library(velmora_test_pch STATIC ${CMAKE_BINARY_DIR}/velmora_test_pch.cpp)
+  target_link_libraries(velmora_test_pch PRIVATE GTest::gtest)
+  target_compile_definitions(velmora_test_pch PRIVATE ${VELMORA_TEST_DEFINITIONS})
+  target_compile_options(velmora_test_pch PRIVATE ${VELMORA_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(velmora_test_pch PRIVATE <gtest/gtest.h>)
+endfunction()
+
 function(velmora_add_gtest name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "NEEDS_DISPLAY;NEEDS_DESKTOP" "WORKING_DIRECTORY"
                         "SOURCES;LIBRARIES;PLUGINS")
   if(NOT arg_SOURCES)
-    # A test area whose sources have not landed yet (an empty glob): the target still exists,
-    # so the area's own target_* calls work, but it holds no test.
-    message(WARNING "velmora_add_gtest(${name}): no SOURCES, the executable holds no test")
-    set(arg_SOURCES ${CMAKE_CURRENT_BINARY_DIR}/${name}_no_sources.cpp)
-    file(CONFIGURE OUTPUT ${arg_SOURCES} CONTENT "// ${name} has no test sources yet.\n")
+    message(FATAL_ERROR "velmora_add_gtest(${name}): no SOURCES")
   endif()
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    "VELMORA_TEST_PLUGIN_DIR=\"${VELMORA_TEST_PLUGIN_DIR_LITERAL}\""
-    "VELMORA_TEST_DIR_SEPARATOR=\"${VELMORA_TEST_DIR_SEPARATOR_LITERAL}\"")
+  target_compile_definitions(${name} PRIVATE ${VELMORA_TEST_DEFINITIONS})
+  target_compile_options(${name} PRIVATE ${VELMORA_TEST_COMPILE_OPTIONS})
+  if(NOT TARGET velmora_test_pch)
+    velmora_add_test_pch()
+  endif()
+  target_precompile_headers(${name} REUSE_FROM velmora_test_pch)
   if(arg_PLUGINS)
     add_dependencies(${name} ${arg_PLUGINS})
   else()
