@@ -104,7 +104,7 @@ endif()
 set(VELMORA_TEST_DEFINITIONS
     "VELMORA_TEST_PLUGIN_DIR=\"${VELMORA_TEST_PLUGIN_DIR_LITERAL}\""
     "VELMORA_TEST_DIR_SEPARATOR=\"${VELMORA_TEST_DIR_SEPARATOR_LITERAL}\"")
-set(VELMORA_TEST_COMPILE_OPTIONS $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
+set(VELMORA_TEST_COMPILE_OPTIONS $<$<CONFIG:Release,RelWithDebInfo>:-O0>)
 foreach(warning IN ITEMS array-bounds stringop-overflow stringop-overread restrict)
   list(APPEND VELMORA_TEST_COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-Wno-${warning}>)
 endforeach()
