@@ -7,6 +7,7 @@
 #include "spi/DllSearch.h"
 #include "spi/PluginGuard.h"
 #include "vcl/rtl/TextConv.h"
+#include "win32/ProcAs.h"
 
 namespace spi {
 
@@ -15,12 +16,6 @@ namespace {
 // A plug-in that answers every information number would keep the loop of format entries
 // going until memory runs out; no real plug-in declares anywhere near this many.
 constexpr std::int32_t kMaxFormatEntries = 1024;
-
-// FARPROC to the slot's own type, through the one function-pointer type that casts silently.
-template <class Proc>
-Proc ProcAs(FARPROC proc) {
-  return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(proc));
-}
 
 // Text of a caller-owned buffer of kSusieTextBufferSize bytes: up to the first NUL, and never
 // more than the bytes offered to the plug-in, whatever it wrote; a text cut there ends before
@@ -108,20 +103,20 @@ void TSPI::Construct(const String& fileName) {
 }
 
 void TSPI::ResolveEntryPoints() {
-  getPluginInfo_ = ProcAs<TGetPluginInfoProc>(GetProc("GetPluginInfo"));
-  configurationDlg_ = ProcAs<TSPIUncalledProc>(GetProc("ConfigurationDlg"));
-  isSupported_ = ProcAs<TIsSupportedProc>(GetProc("IsSupported"));
-  getPictureInfo_ = ProcAs<TGetPictureInfoProc>(GetProc("GetPictureInfo"));
-  getPicture_ = ProcAs<TGetPictureProc>(GetProc("GetPicture"));
-  getPreview_ = ProcAs<TGetPreviewProc>(GetProc("GetPreview"));
-  getArchiveInfo_ = ProcAs<TSPIUncalledProc>(GetProc("GetArchiveInfo"));
-  getFileInfo_ = ProcAs<TSPIUncalledProc>(GetProc("GetFileInfo"));
-  getFile_ = ProcAs<TSPIUncalledProc>(GetProc("GetFile"));
-  getPluginInfoW_ = ProcAs<TGetPluginInfoWProc>(GetProc("GetPluginInfoW"));
-  isSupportedW_ = ProcAs<TIsSupportedWProc>(GetProc("IsSupportedW"));
-  getPictureInfoW_ = ProcAs<TGetPictureInfoWProc>(GetProc("GetPictureInfoW"));
-  getPictureW_ = ProcAs<TGetPictureWProc>(GetProc("GetPictureW"));
-  getPreviewW_ = ProcAs<TGetPreviewWProc>(GetProc("GetPreviewW"));
+  getPluginInfo_ = win32::ProcAs<TGetPluginInfoProc>(GetProc("GetPluginInfo"));
+  configurationDlg_ = win32::ProcAs<TSPIUncalledProc>(GetProc("ConfigurationDlg"));
+  isSupported_ = win32::ProcAs<TIsSupportedProc>(GetProc("IsSupported"));
+  getPictureInfo_ = win32::ProcAs<TGetPictureInfoProc>(GetProc("GetPictureInfo"));
+  getPicture_ = win32::ProcAs<TGetPictureProc>(GetProc("GetPicture"));
+  getPreview_ = win32::ProcAs<TGetPreviewProc>(GetProc("GetPreview"));
+  getArchiveInfo_ = win32::ProcAs<TSPIUncalledProc>(GetProc("GetArchiveInfo"));
+  getFileInfo_ = win32::ProcAs<TSPIUncalledProc>(GetProc("GetFileInfo"));
+  getFile_ = win32::ProcAs<TSPIUncalledProc>(GetProc("GetFile"));
+  getPluginInfoW_ = win32::ProcAs<TGetPluginInfoWProc>(GetProc("GetPluginInfoW"));
+  isSupportedW_ = win32::ProcAs<TIsSupportedWProc>(GetProc("IsSupportedW"));
+  getPictureInfoW_ = win32::ProcAs<TGetPictureInfoWProc>(GetProc("GetPictureInfoW"));
+  getPictureW_ = win32::ProcAs<TGetPictureWProc>(GetProc("GetPictureW"));
+  getPreviewW_ = win32::ProcAs<TGetPreviewWProc>(GetProc("GetPreviewW"));
 }
 
 bool TSPI::ReadInfo(std::int32_t infoNo, String& text) const {
