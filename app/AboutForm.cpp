@@ -45,8 +45,8 @@ TForm3::TForm3(TComponent* owner) : TForm(owner) {
     Label4 = PlaceCaptioned<TLabel>(*this, "Label4", 32, 64, 187, 12, akLeft | akTop,
                                     "複数グレースケール画像相互の加減");
 
-    LightLabel1 = PlaceCaptioned<TLightLabel>(*this, "LightLabel1", 40, 96, 172, 12, akLeft | akTop,
-                                              kHomePage);
+    LightLabel1 = PlaceCaptioned<controls::TLightLabel>(*this, "LightLabel1", 40, 96, 172, 12,
+                                                        akLeft | akTop, kHomePage);
     LightLabel1->SetColor(clBtnFace);
     LinkFont(LightLabel1->Font(), clBlue);
     LightLabel1->SetLightColor(clBtnFace);
@@ -58,7 +58,7 @@ TForm3::TForm3(TComponent* owner) : TForm(owner) {
     LightLabel1->SetClickColor(clBtnFace);
     LinkFont(LightLabel1->ClickFont(), clPurple);
     LightLabel1->SetClickEnabled(true);
-    LightLabel1->SetJumpType(jtCust);
+    LightLabel1->SetJumpType(controls::jtCust);
     LightLabel1->SetJumpTo(kHomePage);
     LightLabel1->OnMouseMove = [this](TObject* sender, TShiftState shift, int x, int y) {
       LightLabel1MouseMove(sender, shift, x, y);

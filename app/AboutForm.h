@@ -24,7 +24,7 @@ class TForm3 : public vcl::TForm {
   vcl::TLabel* Label2 = nullptr;
   vcl::TLabel* Label3 = nullptr;
   vcl::TLabel* Label4 = nullptr;
-  vcl::TLightLabel* LightLabel1 = nullptr;
+  controls::TLightLabel* LightLabel1 = nullptr;
   vcl::TBitBtn* BitBtn1 = nullptr;
 
   void BitBtn1Click(vcl::TObject* sender);

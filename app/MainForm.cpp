@@ -187,7 +187,8 @@ void TForm1::BitBtn3Click(TObject*) {
 void TForm1::BitBtn4Click(TObject*) { Form3->SetVisible(true); }
 
 void TForm1::BitBtn5Click(TObject*) {
-  ShellOpen(nullptr, "open", ExtractFilePath(Application().ExeName()) + kHelpFileName, "", SW_SHOW);
+  controls::ShellOpen(nullptr, "open", ExtractFilePath(Application().ExeName()) + kHelpFileName, "",
+                      SW_SHOW);
 }
 
 void TForm1::WMDropFiles(TMessage& message) {

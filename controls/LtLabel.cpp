@@ -3,7 +3,9 @@
 #include "controls/ShellOpen.h"
 #include "vcl/window/Forms.h"
 
-namespace vcl {
+namespace controls {
+
+using namespace vcl;
 
 TLightLabel::TLightLabel(TComponent* owner)
     : TLabel(owner),
@@ -112,4 +114,4 @@ void OpenTarget(const String& target) {
             SW_SHOW);
 }
 
-}  // namespace vcl
+}  // namespace controls

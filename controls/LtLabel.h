@@ -10,77 +10,77 @@
 
 #include "vcl/window/StdCtrls.h"
 
-namespace vcl {
+namespace controls {
 
 enum TJumpType : std::uint8_t { jtNone, jtCust, jtHome, jtMail, jtFile, jtCaption };
 
-class TLightLabel : public TLabel {
+class TLightLabel : public vcl::TLabel {
  public:
-  explicit TLightLabel(TComponent* owner);
+  explicit TLightLabel(vcl::TComponent* owner);
 
-  TColor LightColor() const { return lightColor_; }
-  void SetLightColor(TColor color) { lightColor_ = color; }
-  TFont& LightFont() { return lightFont_; }
-  void SetLightFont(const TFont& font);
+  vcl::TColor LightColor() const { return lightColor_; }
+  void SetLightColor(vcl::TColor color) { lightColor_ = color; }
+  vcl::TFont& LightFont() { return lightFont_; }
+  void SetLightFont(const vcl::TFont& font);
   bool LightEnabled() const { return lightEnabled_; }
   void SetLightEnabled(bool enabled) { lightEnabled_ = enabled; }
 
-  TColor DefaultColor() const { return defaultColor_; }
+  vcl::TColor DefaultColor() const { return defaultColor_; }
   // Shown at once when DefaultEnabled, whatever look is showing.
-  void SetDefaultColor(TColor color);
-  TFont& DefaultFont() { return defaultFont_; }
-  void SetDefaultFont(const TFont& font);  // shown at once when DefaultEnabled
+  void SetDefaultColor(vcl::TColor color);
+  vcl::TFont& DefaultFont() { return defaultFont_; }
+  void SetDefaultFont(const vcl::TFont& font);  // shown at once when DefaultEnabled
   bool DefaultEnabled() const { return defaultEnabled_; }
   void SetDefaultEnabled(bool enabled) { defaultEnabled_ = enabled; }
 
-  TColor ClickColor() const { return clickColor_; }
-  void SetClickColor(TColor color) { clickColor_ = color; }
-  TFont& ClickFont() { return clickFont_; }
-  void SetClickFont(const TFont& font);
+  vcl::TColor ClickColor() const { return clickColor_; }
+  void SetClickColor(vcl::TColor color) { clickColor_ = color; }
+  vcl::TFont& ClickFont() { return clickFont_; }
+  void SetClickFont(const vcl::TFont& font);
   bool ClickEnabled() const { return clickEnabled_; }
   void SetClickEnabled(bool enabled) { clickEnabled_ = enabled; }
 
   TJumpType JumpType() const { return jumpType_; }
   void SetJumpType(TJumpType jumpType) { jumpType_ = jumpType; }
-  const String& JumpTo() const { return jumpTo_; }
-  void SetJumpTo(const String& jumpTo) { jumpTo_ = jumpTo; }
+  const vcl::String& JumpTo() const { return jumpTo_; }
+  void SetJumpTo(const vcl::String& jumpTo) { jumpTo_ = jumpTo; }
   bool MouseInside() const { return mouseInside_; }
 
   // Called after the pointer entered or left and the look changed; these
   // take the place of the label's own enter and leave events.
-  TNotifyEvent OnMouseEnter;
-  TNotifyEvent OnMouseLeave;
+  vcl::TNotifyEvent OnMouseEnter;
+  vcl::TNotifyEvent OnMouseLeave;
 
  protected:
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
+  void MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
   void Click() override;
   void MouseEnter() override;
   void MouseLeave() override;
 
  private:
-  void ApplyLook(TColor color, const TFont& font);
+  void ApplyLook(vcl::TColor color, const vcl::TFont& font);
   void ApplyLightLook() { ApplyLook(lightColor_, lightFont_); }
   void ApplyDefaultLook() { ApplyLook(defaultColor_, defaultFont_); }
   void Jump();
 
-  TColor lightColor_;
-  TFont lightFont_;
+  vcl::TColor lightColor_;
+  vcl::TFont lightFont_;
   bool lightEnabled_;
-  TColor defaultColor_;
-  TFont defaultFont_;
+  vcl::TColor defaultColor_;
+  vcl::TFont defaultFont_;
   bool defaultEnabled_;
-  TColor clickColor_;
-  TFont clickFont_;
+  vcl::TColor clickColor_;
+  vcl::TFont clickFont_;
   bool clickEnabled_;
   TJumpType jumpType_;
-  String jumpTo_;
+  vcl::String jumpTo_;
   bool mouseInside_;
 };
 
 // Asks the shell to open target with the operation "Open", no parameters,
 // the program's folder as working directory and SW_SHOW, owned by the
 // application's top-level window. The result is not looked at.
-void OpenTarget(const String& target);
+void OpenTarget(const vcl::String& target);
 
-}  // namespace vcl
+}  // namespace controls

@@ -2,7 +2,9 @@
 
 #include "vcl/rtl/TextConv.h"
 
-namespace vcl {
+namespace controls {
+
+using vcl::String;
 
 TShellExecuteA ShellExecuteAFunction = &ShellExecuteA;
 
@@ -14,9 +16,9 @@ void ShellOpenWide(HWND window, const String& operation, const String& file,
 
 void ShellOpen(HWND window, const String& operation, const String& file, const String& directory,
                INT showCommand) {
-  const auto ansiOperation = Utf8ToAnsi(operation);
-  const auto ansiFile = Utf8ToAnsi(file);
-  const auto ansiDirectory = Utf8ToAnsi(directory);
+  const auto ansiOperation = vcl::Utf8ToAnsi(operation);
+  const auto ansiFile = vcl::Utf8ToAnsi(file);
+  const auto ansiDirectory = vcl::Utf8ToAnsi(directory);
   if (ansiOperation && ansiFile && ansiDirectory) {
     ShellExecuteAFunction(window, ansiOperation->c_str(), ansiFile->c_str(), nullptr,
                           directory.empty() ? nullptr : ansiDirectory->c_str(), showCommand);
@@ -25,4 +27,4 @@ void ShellOpen(HWND window, const String& operation, const String& file, const S
   }
 }
 
-}  // namespace vcl
+}  // namespace controls

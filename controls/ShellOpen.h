@@ -7,7 +7,7 @@
 #include "vcl/rtl/SysUtils.h"
 #include "win32/Win32.h"
 
-namespace vcl {
+namespace controls {
 
 using TShellExecuteA = HINSTANCE(WINAPI*)(HWND window, LPCSTR operation, LPCSTR file,
                                           LPCSTR parameters, LPCSTR directory, INT showCommand);
@@ -21,7 +21,7 @@ extern TShellExecuteA ShellExecuteAFunction;
 extern TShellExecuteW ShellExecuteWFunction;
 
 // Opens file with no parameters; an empty directory is no working folder.
-void ShellOpen(HWND window, const String& operation, const String& file, const String& directory,
-               INT showCommand);
+void ShellOpen(HWND window, const vcl::String& operation, const vcl::String& file,
+               const vcl::String& directory, INT showCommand);
 
-}  // namespace vcl
+}  // namespace controls

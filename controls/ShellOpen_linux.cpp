@@ -1,6 +1,8 @@
 #include "controls/ShellOpen.h"
 
-namespace vcl {
+namespace controls {
+
+using vcl::String;
 
 TShellExecuteW ShellExecuteWFunction = nullptr;
 
@@ -15,4 +17,4 @@ void ShellOpenWide(HWND window, const String& operation, const String& file,
 }
 
 }  // namespace detail
-}  // namespace vcl
+}  // namespace controls

@@ -1,7 +1,9 @@
 #include "controls/ShellOpen.h"
 #include "vcl/rtl/TextConv.h"
 
-namespace vcl {
+namespace controls {
+
+using vcl::String;
 
 TShellExecuteW ShellExecuteWFunction = &ShellExecuteW;
 
@@ -9,9 +11,10 @@ namespace detail {
 
 void ShellOpenWide(HWND window, const String& operation, const String& file,
                    const String& directory, INT showCommand) {
-  ShellExecuteWFunction(window, Utf8ToWide(operation).c_str(), Utf8ToWide(file).c_str(), nullptr,
-                        directory.empty() ? nullptr : Utf8ToWide(directory).c_str(), showCommand);
+  ShellExecuteWFunction(window, vcl::Utf8ToWide(operation).c_str(), vcl::Utf8ToWide(file).c_str(),
+                        nullptr, directory.empty() ? nullptr : vcl::Utf8ToWide(directory).c_str(),
+                        showCommand);
 }
 
 }  // namespace detail
-}  // namespace vcl
+}  // namespace controls

@@ -1,6 +1,7 @@
 // Windows: the loader's search flags where kernel32 has them, found by name, since a program
 // built for older systems cannot import them.
 #include "spi/DllSearch.h"
+#include "win32/ProcAs.h"
 
 namespace spi {
 
@@ -10,9 +11,8 @@ using SetDefaultDllDirectoriesProc = BOOL(WINAPI*)(DWORD directoryFlags);
 
 // Present exactly where LoadLibraryEx takes the LOAD_LIBRARY_SEARCH_* flags.
 SetDefaultDllDirectoriesProc SetDefaultDllDirectoriesOfSystem() {
-  static const auto proc =
-      reinterpret_cast<SetDefaultDllDirectoriesProc>(reinterpret_cast<void (*)()>(
-          GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories")));
+  static const auto proc = win32::ProcAs<SetDefaultDllDirectoriesProc>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories"));
   return proc;
 }
 

@@ -39,20 +39,20 @@ void RestoreFpuControl(const FpuControl& control, bool reset) {
 void RaisePluginFault(PluginFault fault, const vcl::String& pluginFile) {
   const vcl::FormatArgs args{pluginFile};
   switch (fault) {
-    case PluginFault::AccessViolation:
+    case PluginFault::kAccessViolation:
       throw vcl::EAccessViolation(vcl::Format(msg::kPluginAccessViolation, args));
-    case PluginFault::IntDivideByZero:
+    case PluginFault::kIntDivideByZero:
       throw vcl::EDivByZero(vcl::Format(msg::kPluginDivByZero, args));
-    case PluginFault::IntOverflow:
+    case PluginFault::kIntOverflow:
       throw vcl::EIntError(vcl::Format(msg::kPluginIntOverflow, args));
-    case PluginFault::FloatDivideByZero:
+    case PluginFault::kFloatDivideByZero:
       throw vcl::EZeroDivide(vcl::Format(msg::kPluginFloatFault, args));
-    case PluginFault::FloatFault:
+    case PluginFault::kFloatFault:
       throw vcl::EMathError(vcl::Format(msg::kPluginFloatFault, args));
-    case PluginFault::IllegalInstruction:
+    case PluginFault::kIllegalInstruction:
       throw vcl::EExternal(vcl::Format(msg::kPluginIllegalInstruction, args));
-    case PluginFault::None:
-    case PluginFault::Other:
+    case PluginFault::kNone:
+    case PluginFault::kOther:
       break;
   }
   throw vcl::EExternal(vcl::Format(msg::kPluginFault, args));

@@ -17,32 +17,21 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "spi/SPIMessages.h"
 #include "vcl/rtl/SysUtils.h"
 
 namespace spi {
 
 enum class PluginFault : std::uint8_t {
-  None,
-  AccessViolation,  // also bus errors, in-page errors, bounds and alignment faults
-  IntDivideByZero,
-  IntOverflow,
-  FloatDivideByZero,
-  FloatFault,  // other floating-point exceptions
-  IllegalInstruction,
-  Other,
+  kNone,
+  kAccessViolation,  // also bus errors, in-page errors, bounds and alignment faults
+  kIntDivideByZero,
+  kIntOverflow,
+  kFloatDivideByZero,
+  kFloatFault,  // other floating-point exceptions
+  kIllegalInstruction,
+  kOther,
 };
-
-namespace msg {
-// Argument: the plug-in's file.
-inline constexpr const char* kPluginAccessViolation = "%s:Susie Plugin内でアクセス違反が起きました";
-inline constexpr const char* kPluginDivByZero = "%s:Susie Plugin内でゼロによる除算が起きました";
-inline constexpr const char* kPluginIntOverflow =
-    "%s:Susie Plugin内で整数オーバーフローが起きました";
-inline constexpr const char* kPluginFloatFault = "%s:Susie Plugin内で浮動小数点例外が起きました";
-inline constexpr const char* kPluginIllegalInstruction =
-    "%s:Susie Plugin内で不正な命令が実行されました";
-inline constexpr const char* kPluginFault = "%s:Susie Plugin内で例外が起きました";
-}  // namespace msg
 
 namespace guard_detail {
 // The floating-point control settings: x87 control word and SSE MXCSR.
@@ -58,7 +47,7 @@ void RestoreFpuControl(const FpuControl& control, bool reset);
 struct GuardFrame;
 using Thunk = void (*)(void* context);
 // Runs thunk(context) with the fault handler armed for this thread and returns the fault that
-// cut it short, or PluginFault::None. Nested guarded calls are allowed.
+// cut it short, or PluginFault::kNone. Nested guarded calls are allowed.
 PluginFault RunGuarded(Thunk thunk, void* context);
 }  // namespace guard_detail
 
@@ -83,7 +72,7 @@ auto CallPlugin(const vcl::String& pluginFile, F&& call) -> std::invoke_result_t
         c.result = (*c.call)();
       },
       &context);
-  if (fault != PluginFault::None) RaisePluginFault(fault, pluginFile);
+  if (fault != PluginFault::kNone) RaisePluginFault(fault, pluginFile);
   return context.result;
 }
 

@@ -12,7 +12,7 @@ struct GuardFrame {
   // Set while host code that the plug-in called back runs (HostCallbackScope).
   volatile bool suspended = false;
   // Written by the fault handler before it jumps back to the call boundary.
-  volatile PluginFault fault = PluginFault::None;
+  volatile PluginFault fault = PluginFault::kNone;
 };
 
 // The innermost guarded call of this thread, or nullptr.

@@ -46,22 +46,22 @@ PluginFault FaultOf(int signal, const siginfo_t& info) {
   switch (signal) {
     case SIGSEGV:
     case SIGBUS:
-      return PluginFault::AccessViolation;
+      return PluginFault::kAccessViolation;
     case SIGILL:
-      return PluginFault::IllegalInstruction;
+      return PluginFault::kIllegalInstruction;
     case SIGFPE:
       switch (info.si_code) {
         case FPE_INTDIV:
-          return PluginFault::IntDivideByZero;
+          return PluginFault::kIntDivideByZero;
         case FPE_INTOVF:
-          return PluginFault::IntOverflow;
+          return PluginFault::kIntOverflow;
         case FPE_FLTDIV:
-          return PluginFault::FloatDivideByZero;
+          return PluginFault::kFloatDivideByZero;
         default:
-          return PluginFault::FloatFault;
+          return PluginFault::kFloatFault;
       }
     default:
-      return PluginFault::Other;
+      return PluginFault::kOther;
   }
 }
 
@@ -115,7 +115,7 @@ PluginFault RunGuarded(Thunk thunk, void* context) {
   ActiveFrameScope active(frame);
   if (sigsetjmp(frame.jump, 1) == 0) thunk(context);
   const PluginFault fault = frame.fault;
-  RestoreFpuControl(frame.hostFpu, fault != PluginFault::None);
+  RestoreFpuControl(frame.hostFpu, fault != PluginFault::kNone);
   return fault;
 }
 

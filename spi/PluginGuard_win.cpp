@@ -24,33 +24,33 @@ PluginFault FaultOf(const EXCEPTION_RECORD& record) {
     case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
     case EXCEPTION_DATATYPE_MISALIGNMENT:
     case EXCEPTION_GUARD_PAGE:
-      return PluginFault::AccessViolation;
+      return PluginFault::kAccessViolation;
     case EXCEPTION_INT_DIVIDE_BY_ZERO:
-      return PluginFault::IntDivideByZero;
+      return PluginFault::kIntDivideByZero;
     case EXCEPTION_INT_OVERFLOW:
-      return PluginFault::IntOverflow;
+      return PluginFault::kIntOverflow;
     case EXCEPTION_FLT_DIVIDE_BY_ZERO:
-      return PluginFault::FloatDivideByZero;
+      return PluginFault::kFloatDivideByZero;
     case EXCEPTION_FLT_DENORMAL_OPERAND:
     case EXCEPTION_FLT_INEXACT_RESULT:
     case EXCEPTION_FLT_INVALID_OPERATION:
     case EXCEPTION_FLT_OVERFLOW:
     case EXCEPTION_FLT_STACK_CHECK:
     case EXCEPTION_FLT_UNDERFLOW:
-      return PluginFault::FloatFault;
+      return PluginFault::kFloatFault;
     case EXCEPTION_ILLEGAL_INSTRUCTION:
     case EXCEPTION_PRIV_INSTRUCTION:
-      return PluginFault::IllegalInstruction;
+      return PluginFault::kIllegalInstruction;
     case EXCEPTION_STACK_OVERFLOW:
       // Too little stack is left to unwind safely; the process ends as without the guard.
-      return PluginFault::None;
+      return PluginFault::kNone;
     default:
       // A software exception the plug-in raised and left unhandled (its own language's
       // exceptions, for instance); debug events and other continuable ones pass.
       if ((record.ExceptionFlags & EXCEPTION_NONCONTINUABLE) != 0 ||
           (record.ExceptionCode & 0xC0000000u) == 0xC0000000u)
-        return PluginFault::Other;
-      return PluginFault::None;
+        return PluginFault::kOther;
+      return PluginFault::kNone;
   }
 }
 
@@ -61,7 +61,7 @@ EXCEPTION_DISPOSITION NTAPI OnException(EXCEPTION_RECORD* record, void* establis
   auto* registration = static_cast<EXCEPTION_REGISTRATION_RECORD*>(establisherFrame);
   auto* frame = CONTAINING_RECORD(registration, WinGuardFrame, registration);
   const PluginFault fault = FaultOf(*record);
-  if (frame->suspended || fault == PluginFault::None) return ExceptionContinueSearch;
+  if (frame->suspended || fault == PluginFault::kNone) return ExceptionContinueSearch;
   frame->fault = fault;
   // Unwind the frames registered after ours (the plug-in's), then leave the dispatcher's
   // frames behind, as the code of an __except block does.
@@ -111,7 +111,7 @@ PluginFault RunGuarded(Thunk thunk, void* context) {
   ActiveFrameScope active(frame);
   CallUnderFrame(frame, thunk, context);
   const PluginFault fault = frame.fault;
-  RestoreFpuControl(frame.hostFpu, fault != PluginFault::None);
+  RestoreFpuControl(frame.hostFpu, fault != PluginFault::kNone);
   return fault;
 }
 

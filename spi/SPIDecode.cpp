@@ -1,5 +1,7 @@
 // The decoding sources: the trial loop over the candidate plug-ins, the progress plumbing and
 // the local-memory handles of the decoded image.
+#include "spi/SPIDecode.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -11,7 +13,8 @@
 
 #include "spi/AnsiPath.h"
 #include "spi/PluginGuard.h"
-#include "spi/SPIBmp.h"
+#include "spi/SPIGraphic.h"
+#include "spi/SPISet.h"
 
 namespace spi {
 
@@ -38,38 +41,38 @@ void FreeHandle(HLOCAL& handle) {
 // ---- TInSPIAbleData -------------------------------------------------------------------------
 
 TInSPIAbleData::TInSPIAbleData(TSPIGraphic* graphic, vcl::String fileName)
-    : FFileName(std::move(fileName)), FGraphic(graphic) {}
+    : fileName_(std::move(fileName)), graphic_(graphic) {}
 
 TInSPIAbleData::~TInSPIAbleData() { ReleaseImage(); }
 
 const BITMAPINFO* TInSPIAbleData::BitmapInfo() {
-  LockHandle(FHBInfo, FBitmapInfo);
-  return static_cast<const BITMAPINFO*>(FBitmapInfo);
+  LockHandle(hbInfo_, bitmapInfo_);
+  return static_cast<const BITMAPINFO*>(bitmapInfo_);
 }
 
 const void* TInSPIAbleData::Bits() {
-  LockHandle(FHBm, FBits);
-  return FBits;
+  LockHandle(hbm_, bits_);
+  return bits_;
 }
 
 void TInSPIAbleData::ReleaseImage() {
   ReleaseBitmap();
-  HLOCAL textInfo = FPictureInfo.InfoHandle();
+  HLOCAL textInfo = pictureInfo_.InfoHandle();
   FreeHandle(textInfo);
-  FPictureInfo.SetInfoHandle(nullptr);
+  pictureInfo_.SetInfoHandle(nullptr);
 }
 
 void TInSPIAbleData::ReleaseBitmap() {
-  UnlockHandle(FHBInfo, FBitmapInfo);
-  UnlockHandle(FHBm, FBits);
-  FreeHandle(FHBInfo);
-  FreeHandle(FHBm);
-  FLayout = {};
+  UnlockHandle(hbInfo_, bitmapInfo_);
+  UnlockHandle(hbm_, bits_);
+  FreeHandle(hbInfo_);
+  FreeHandle(hbm_);
+  layout_ = {};
 }
 
 void TInSPIAbleData::DoProgress(vcl::TProgressStage stage, std::uint8_t percent,
                                 const vcl::String& msg) {
-  if (FOnProgress) FOnProgress(FGraphic, stage, percent, stage == vcl::psEnding, vcl::TRect{}, msg);
+  if (FOnProgress) FOnProgress(graphic_, stage, percent, stage == vcl::psEnding, vcl::TRect{}, msg);
 }
 
 void TInSPIAbleData::Load() {
@@ -107,13 +110,13 @@ std::vector<TInSPI*> TInSPIAbleData::CandidatePlugins() const {
     return candidates;
   }
   std::vector<TSPI*> found;
-  set->FindSPIs({TInSPI::StaticClass()}, vcl::ExtractFileExt(FFileName), found);
+  set->FindSPIs({TInSPI::StaticClass()}, vcl::ExtractFileExt(fileName_), found);
   // FindSPIs returns wrappers of the class asked for only.
   for (TSPI* plugin : found) candidates.push_back(static_cast<TInSPI*>(plugin));
   return candidates;
 }
 
-std::string TInSPIAbleData::SupportName() { return PluginNameText(FFileName); }
+std::string TInSPIAbleData::SupportName() { return PluginNameText(fileName_); }
 
 // What one attempt hands to a plug-in, copied for it alone: a plug-in may write into whatever it
 // is given (one puts back a container header in place, also in data that it then refuses), and
@@ -129,7 +132,7 @@ struct TInSPIAbleData::AttemptCopy {
     if (input.WideBuf != nullptr) {
       wideName = input.WideBuf;
       input.WideBuf = wideName.c_str();
-    } else if (input.Flag == SusieInputMemory) {
+    } else if (input.Flag == kSusieInputMemory) {
       const auto size = static_cast<std::size_t>(input.Len);
       data.reset(new (std::nothrow) char[size > 0 ? size : 1]);
       if (!data) return std::nullopt;
@@ -151,7 +154,7 @@ std::optional<PluginInput> TInSPIAbleData::Accepted(const TInSPI& plugin,
   if (const std::wstring* wideName = WideNameFor(plugin)) {
     copy.wideName = *wideName;
     if (plugin.IsSupportedW(copy.wideName.c_str(), block) == 0) return std::nullopt;
-    return copy.Own(PluginInput{nullptr, offset, SusieInputFile, wideName->c_str()});
+    return copy.Own(PluginInput{nullptr, offset, kSusieInputFile, wideName->c_str()});
   }
   const std::string name = SupportName();
   if (plugin.IsSupported(name.c_str(), block) == 0) return std::nullopt;
@@ -181,9 +184,9 @@ void TInSPIAbleData::FetchPictureInfo(const TInSPI& plugin, const PluginInput& i
   // The record stays as it was unless the plug-in fills it; a text handle from an earlier
   // attempt has been released by then.
   if (input.WideBuf != nullptr)
-    plugin.GetPictureInfoW(input.WideBuf, input.Len, input.Flag, &FPictureInfo);
+    plugin.GetPictureInfoW(input.WideBuf, input.Len, input.Flag, &pictureInfo_);
   else
-    plugin.GetPictureInfo(input.Buf, input.Len, input.Flag, &FPictureInfo);
+    plugin.GetPictureInfo(input.Buf, input.Len, input.Flag, &pictureInfo_);
 }
 
 void TInSPIAbleData::FetchPreview(const TInSPI& plugin, const PluginInput& input) {
@@ -191,9 +194,9 @@ void TInSPIAbleData::FetchPreview(const TInSPI& plugin, const PluginInput& input
   const auto self = reinterpret_cast<SusieValue>(this);
   try {
     result = input.WideBuf != nullptr ? plugin.GetPreviewW(input.WideBuf, input.Len, input.Flag,
-                                                           &FHBInfo, &FHBm, &ProgressCallback, self)
+                                                           &hbInfo_, &hbm_, &ProgressCallback, self)
                                       : plugin.GetPreview(input.Buf, input.Len, input.Flag,
-                                                          &FHBInfo, &FHBm, &ProgressCallback, self);
+                                                          &hbInfo_, &hbm_, &ProgressCallback, self);
   } catch (const ESPIInvalidAPI&) {
     result = -1;  // the plug-in has no preview
   }
@@ -203,19 +206,19 @@ void TInSPIAbleData::FetchPreview(const TInSPI& plugin, const PluginInput& input
 void TInSPIAbleData::FetchPicture(const TInSPI& plugin, const PluginInput& input) {
   const auto self = reinterpret_cast<SusieValue>(this);
   TakeResult(input.WideBuf != nullptr
-                 ? plugin.GetPictureW(input.WideBuf, input.Len, input.Flag, &FHBInfo, &FHBm,
+                 ? plugin.GetPictureW(input.WideBuf, input.Len, input.Flag, &hbInfo_, &hbm_,
                                       &ProgressCallback, self)
-                 : plugin.GetPicture(input.Buf, input.Len, input.Flag, &FHBInfo, &FHBm,
+                 : plugin.GetPicture(input.Buf, input.Len, input.Flag, &hbInfo_, &hbm_,
                                      &ProgressCallback, self));
 }
 
 void TInSPIAbleData::TakeResult(std::int32_t result) {
   if (result != 0) {
     // On failure the plug-in hands nothing over, whatever the variables hold.
-    FHBInfo = nullptr;
-    FHBm = nullptr;
+    hbInfo_ = nullptr;
+    hbm_ = nullptr;
   }
-  if (FHeldException) std::rethrow_exception(std::exchange(FHeldException, nullptr));
+  if (heldException_) std::rethrow_exception(std::exchange(heldException_, nullptr));
   CheckImage();
 }
 
@@ -226,15 +229,15 @@ void TInSPIAbleData::CheckImage() {
     ReleaseBitmap();
     return;
   }
-  LockHandle(FHBInfo, FBitmapInfo);
-  LockHandle(FHBm, FBits);
+  LockHandle(hbInfo_, bitmapInfo_);
+  LockHandle(hbm_, bits_);
   std::optional<PluginDibLayout> layout;
-  if (FBitmapInfo != nullptr && FBits != nullptr)
+  if (bitmapInfo_ != nullptr && bits_ != nullptr)
     layout =
-        CheckPluginDib(std::span(static_cast<const std::uint8_t*>(FBitmapInfo), LocalSize(FHBInfo)),
-                       LocalSize(FHBm));
+        CheckPluginDib(std::span(static_cast<const std::uint8_t*>(bitmapInfo_), LocalSize(hbInfo_)),
+                       LocalSize(hbm_));
   if (layout) {
-    FLayout = *layout;
+    layout_ = *layout;
   } else {
     ReleaseBitmap();
   }
@@ -245,7 +248,7 @@ std::int32_t WINAPI TInSPIAbleData::ProgressCallback(std::int32_t num, std::int3
   auto* source = reinterpret_cast<TInSPIAbleData*>(data);
   if (source == nullptr || !source->FOnProgress) return 0;
   // Once the handler has failed, the plug-in is only told to stop.
-  if (source->FHeldException) return 1;
+  if (source->heldException_) return 1;
   // Host code: a fault here is not the plug-in's, and the host's floating-point settings apply.
   const HostCallbackScope hostCode;
   const auto percent = static_cast<std::uint8_t>(MulDiv(num, 97, denom) + 2);
@@ -255,7 +258,7 @@ std::int32_t WINAPI TInSPIAbleData::ProgressCallback(std::int32_t num, std::int3
   } catch (const vcl::EAbort&) {
     return 1;
   } catch (...) {
-    source->FHeldException = std::current_exception();
+    source->heldException_ = std::current_exception();
     return 1;
   }
   return 0;
@@ -276,8 +279,8 @@ void TInSPIAbleFromFile::ReadHeader(std::uint8_t* buffer, std::size_t count) {
 }
 
 const std::optional<std::string>& TInSPIAbleFromFile::OpenablePath() {
-  if (!FOpenablePath) FOpenablePath = PluginOpenablePath(FileName());
-  return *FOpenablePath;
+  if (!openablePath_) openablePath_ = PluginOpenablePath(FileName());
+  return *openablePath_;
 }
 
 std::string TInSPIAbleFromFile::SupportName() {
@@ -287,28 +290,28 @@ std::string TInSPIAbleFromFile::SupportName() {
 
 const std::wstring* TInSPIAbleFromFile::WideNameFor(const TInSPI& plugin) {
   if (!plugin.HasWideFileInput()) return nullptr;
-  if (!FWidePath) FWidePath = PluginWidePath(FileName());
-  return *FWidePath ? &**FWidePath : nullptr;
+  if (!widePath_) widePath_ = PluginWidePath(FileName());
+  return *widePath_ ? &**widePath_ : nullptr;
 }
 
 std::optional<PluginInput> TInSPIAbleFromFile::InputAt(std::int32_t offset) {
   if (const std::optional<std::string>& path = OpenablePath())
-    return PluginInput{path->c_str(), offset, SusieInputFile};
+    return PluginInput{path->c_str(), offset, kSusieInputFile};
   // No plug-in can open this path: it gets the content in memory instead, read once a plug-in
   // accepted the header.
-  if (!FContent) {
+  if (!content_) {
     auto content = std::make_unique<vcl::TMemoryStream>();
     try {
       content->LoadFromFile(FileName());
     } catch (const vcl::EStreamError&) {
       return std::nullopt;
     }
-    FContent = std::move(content);
+    content_ = std::move(content);
   }
-  const std::int64_t size = std::min<std::int64_t>(FContent->Size(), INT32_MAX);
+  const std::int64_t size = std::min<std::int64_t>(content_->Size(), INT32_MAX);
   if (offset >= size) return std::nullopt;
-  return PluginInput{static_cast<const char*>(FContent->Memory()) + offset,
-                     static_cast<std::int32_t>(size - offset), SusieInputMemory};
+  return PluginInput{static_cast<const char*>(content_->Memory()) + offset,
+                     static_cast<std::int32_t>(size - offset), kSusieInputMemory};
 }
 
 // ---- TInSPIAbleFromStream -------------------------------------------------------------------
@@ -318,28 +321,28 @@ TInSPIAbleFromStream::TInSPIAbleFromStream(TSPIGraphic* graphic, vcl::TStream& s
     : TInSPIAbleData(graphic, fileName) {
   auto* memory = dynamic_cast<vcl::TMemoryStream*>(&stream);
   if (memory == nullptr) {
-    FOwnStream = std::make_unique<vcl::TMemoryStream>();
-    FOwnStream->LoadFromStream(stream);
-    memory = FOwnStream.get();
+    ownStream_ = std::make_unique<vcl::TMemoryStream>();
+    ownStream_->LoadFromStream(stream);
+    memory = ownStream_.get();
   }
-  FMemory = static_cast<const std::uint8_t*>(memory->Memory());
+  memory_ = static_cast<const std::uint8_t*>(memory->Memory());
   // The Susie interface counts bytes in 32 bits; data beyond that cannot be handed over.
-  FSize = static_cast<std::int32_t>(std::min<std::int64_t>(memory->Size(), INT32_MAX));
+  size_ = static_cast<std::int32_t>(std::min<std::int64_t>(memory->Size(), INT32_MAX));
 }
 
 TInSPIAbleFromStream::~TInSPIAbleFromStream() = default;
 
 void TInSPIAbleFromStream::ReadHeader(std::uint8_t* buffer, std::size_t count) {
-  const std::size_t size = std::min(count, static_cast<std::size_t>(FSize));
-  if (size > 0) std::memcpy(buffer, FMemory, size);
+  const std::size_t size = std::min(count, static_cast<std::size_t>(size_));
+  if (size > 0) std::memcpy(buffer, memory_, size);
 }
 
-bool TInSPIAbleFromStream::OffersAt(std::int32_t offset) { return offset < FSize; }
+bool TInSPIAbleFromStream::OffersAt(std::int32_t offset) { return offset < size_; }
 
 std::optional<PluginInput> TInSPIAbleFromStream::InputAt(std::int32_t offset) {
-  if (offset >= FSize) return std::nullopt;
-  return PluginInput{reinterpret_cast<const char*>(FMemory) + offset, FSize - offset,
-                     SusieInputMemory};
+  if (offset >= size_) return std::nullopt;
+  return PluginInput{reinterpret_cast<const char*>(memory_) + offset, size_ - offset,
+                     kSusieInputMemory};
 }
 
 }  // namespace spi

@@ -1,5 +1,7 @@
 // The plug-in graphic classes TSPIGraphic and TSPIBitmap, the conversion and trial functions
 // of the module, and its start-up and shut-down.
+#include "spi/SPIGraphic.h"
+
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -7,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "spi/SPIBmp.h"
+#include "spi/SPISet.h"
 #include "vcl/graphics/GraphicMessages.h"
 
 namespace spi {
@@ -103,57 +105,57 @@ bool IsBmpName(const vcl::String& fileName) {
 
 TSPIGraphic::~TSPIGraphic() { FreeData(); }
 
-bool TSPIGraphic::GetEmpty() { return FData == nullptr || FData->IsEmpty(); }
+bool TSPIGraphic::GetEmpty() { return data_ == nullptr || data_->IsEmpty(); }
 
 void TSPIGraphic::UpdateInfo() {
-  if (FInfoValid) return;
+  if (infoValid_) return;
   if (GetEmpty()) {
-    FWidth = FHeight = FColorCount = FImageSize = FInfoSize = 0;
-    FPalette = nullptr;
-    FFourBit = false;
+    width_ = height_ = colorCount_ = imageSize_ = infoSize_ = 0;
+    palette_ = nullptr;
+    fourBit_ = false;
   } else {
     // The layout was checked against the blocks when the plug-in handed them over.
-    const PluginDibLayout& layout = FData->Layout();
-    FColorCount = layout.ColorCount;
-    FImageSize = layout.ImageSize;
-    FWidth = layout.Width;
-    FHeight = layout.Height;
-    FInfoSize = layout.InfoSize;
-    FFourBit = layout.BitCount == 4;
-    FPalette = PaletteFromColorTable(
+    const PluginDibLayout& layout = data_->Layout();
+    colorCount_ = layout.ColorCount;
+    imageSize_ = layout.ImageSize;
+    width_ = layout.Width;
+    height_ = layout.Height;
+    infoSize_ = layout.InfoSize;
+    fourBit_ = layout.BitCount == 4;
+    palette_ = PaletteFromColorTable(
         reinterpret_cast<const RGBQUAD*>(
-            reinterpret_cast<const std::uint8_t*>(FData->BitmapInfo()) + layout.ColorTableOffset),
-        FColorCount);
+            reinterpret_cast<const std::uint8_t*>(data_->BitmapInfo()) + layout.ColorTableOffset),
+        colorCount_);
   }
-  FInfoValid = true;
+  infoValid_ = true;
 }
 
 int TSPIGraphic::GetWidth() {
   UpdateInfo();
-  return FWidth;
+  return width_;
 }
 
 int TSPIGraphic::GetHeight() {
   UpdateInfo();
-  return std::abs(FHeight);
+  return std::abs(height_);
 }
 
 HPALETTE TSPIGraphic::GetPalette() {
   UpdateInfo();
-  return FPalette;
+  return palette_;
 }
 
 bool TSPIGraphic::IsFourBit() {
   UpdateInfo();
-  return FFourBit;
+  return fourBit_;
 }
 
 void TSPIGraphic::Draw(vcl::TCanvas& canvas, const vcl::TRect& rect) {
-  if (FData == nullptr) return;
+  if (data_ == nullptr) return;
   UpdateInfo();
   // The source is counted in rows: a negative source height would mirror a top-down image.
-  vcl::DrawDib(canvas, rect, static_cast<const BITMAPINFO*>(FData->BitmapInfo()), FData->Bits(),
-               FWidth, std::abs(FHeight), GetPalette());
+  vcl::DrawDib(canvas, rect, static_cast<const BITMAPINFO*>(data_->BitmapInfo()), data_->Bits(),
+               width_, std::abs(height_), GetPalette());
 }
 
 void TSPIGraphic::SaveToStream(vcl::TStream& stream) {
@@ -161,17 +163,17 @@ void TSPIGraphic::SaveToStream(vcl::TStream& stream) {
   if (GetEmpty()) return;
   BITMAPFILEHEADER header{};
   header.bfType = 0x4D42;  // "BM"
-  header.bfSize = static_cast<DWORD>(sizeof header) + static_cast<DWORD>(FInfoSize) +
-                  static_cast<DWORD>(FImageSize);
-  header.bfOffBits = static_cast<DWORD>(sizeof header) + static_cast<DWORD>(FInfoSize);
+  header.bfSize = static_cast<DWORD>(sizeof header) + static_cast<DWORD>(infoSize_) +
+                  static_cast<DWORD>(imageSize_);
+  header.bfOffBits = static_cast<DWORD>(sizeof header) + static_cast<DWORD>(infoSize_);
   stream.WriteBuffer(&header, sizeof header);
-  stream.WriteBuffer(FData->BitmapInfo(), FInfoSize);
-  stream.WriteBuffer(FData->Bits(), FImageSize);
+  stream.WriteBuffer(data_->BitmapInfo(), infoSize_);
+  stream.WriteBuffer(data_->Bits(), imageSize_);
 }
 
 void TSPIGraphic::LoadFromFile(const vcl::String& fileName) {
   FreeData();
-  FData = std::make_unique<TInSPIAbleFromFile>(this, fileName);
+  data_ = std::make_unique<TInSPIAbleFromFile>(this, fileName);
   Decode();
 }
 
@@ -179,15 +181,15 @@ void TSPIGraphic::LoadFromStream(vcl::TStream& stream) { LoadFromStreamWithName(
 
 void TSPIGraphic::LoadFromStreamWithName(vcl::TStream& stream, const vcl::String& fileName) {
   FreeData();
-  FData = std::make_unique<TInSPIAbleFromStream>(this, stream, fileName);
+  data_ = std::make_unique<TInSPIAbleFromStream>(this, stream, fileName);
   Decode();
 }
 
 void TSPIGraphic::Decode() {
   try {
-    FData->FOnProgress = OnProgress;
-    FData->Load();
-    if (FData->IsEmpty()) throw vcl::EInvalidGraphic(msg::kCouldNotDecode);
+    data_->FOnProgress = OnProgress;
+    data_->Load();
+    if (data_->IsEmpty()) throw vcl::EInvalidGraphic(msg::kCouldNotDecode);
   } catch (...) {
     FreeData();
     throw;
@@ -196,12 +198,12 @@ void TSPIGraphic::Decode() {
 }
 
 void TSPIGraphic::FreeData() {
-  FData.reset();
-  if (FPalette != nullptr) {
-    DeleteObject(FPalette);
-    FPalette = nullptr;
+  data_.reset();
+  if (palette_ != nullptr) {
+    DeleteObject(palette_);
+    palette_ = nullptr;
   }
-  FInfoValid = false;
+  infoValid_ = false;
 }
 
 std::unique_ptr<vcl::TGraphic> TSPIGraphic::ConvertTo(vcl::TGraphicClass graphicClass) {
@@ -247,7 +249,7 @@ std::unique_ptr<vcl::TGraphic> LoadGraphicStream(vcl::TGraphicClass spiGraphicCl
 // ---- TSPIBitmap -----------------------------------------------------------------------------
 
 TSPIBitmap::TSPIBitmap()
-    : FOnLoadFromStreamWithName([this](vcl::TStream& stream, const vcl::String& fileName) {
+    : onLoadFromStreamWithName_([this](vcl::TStream& stream, const vcl::String& fileName) {
         LoadFromStreamWithName(stream, fileName);
       }) {}
 

@@ -1,9 +1,10 @@
 // The plug-in set component: the one-instance rule, the search for plug-in files, ownership of
 // the wrappers, the registration of input plug-ins' formats and the choice of candidates.
+#include "spi/SPISet.h"
+
 #include <optional>
 #include <utility>
 
-#include "spi/SPIs.h"
 #include "vcl/rtl/Registry.h"
 #include "vcl/rtl/TextConv.h"
 
@@ -40,9 +41,9 @@ std::optional<String> SusieFolder() {
 // GetSystemDirectoryA / GetWindowsDirectoryA into 256 bytes. 0 is failure; a result above the
 // size offered is the size the path would need, and then the buffer holds nothing.
 std::optional<String> WindowsFolder(UINT(WINAPI* query)(LPSTR, UINT)) {
-  char buffer[SusieTextBufferSize] = {};
-  const UINT length = query(buffer, SusieTextBufferSize - 1);
-  if (length == 0 || length >= SusieTextBufferSize - 1) return std::nullopt;
+  char buffer[kSusieTextBufferSize] = {};
+  const UINT length = query(buffer, kSusieTextBufferSize - 1);
+  if (length == 0 || length >= kSusieTextBufferSize - 1) return std::nullopt;
   return vcl::AnsiToUtf8(std::string(buffer, length));
 }
 
@@ -115,12 +116,12 @@ TSPIs::~TSPIs() {
 
 void TSPIs::Loaded() {
   vcl::TComponent::Loaded();
-  if (!Designing() && FAutoSearch) Search("*.spi");
+  if (!Designing() && autoSearch_) Search("*.spi");
 }
 
 TSPI* TSPIs::Items(int index) const {
   if (index < 0 || index >= Count()) RaiseIndexError(index);
-  return FList[static_cast<std::size_t>(index)].get();
+  return list_[static_cast<std::size_t>(index)].get();
 }
 
 void TSPIs::Add(std::unique_ptr<TSPI> spi) { Insert(Count(), std::move(spi)); }
@@ -129,14 +130,14 @@ void TSPIs::Insert(int index, std::unique_ptr<TSPI> spi) {
   if (index < 0 || index > Count()) RaiseIndexError(index);
   if (!spi) throw vcl::EInvalidOperation("TSPIs にはプラグインのない項目を追加できません");
   TSPI& inserted = *spi;
-  FList.insert(FList.begin() + index, std::move(spi));
+  list_.insert(list_.begin() + index, std::move(spi));
   if (Designing()) return;
   if (auto* input = dynamic_cast<TInSPI*>(&inserted)) RegisterFormats(*input);
 }
 
 void TSPIs::Delete(int index) {
   if (index < 0 || index >= Count()) RaiseIndexError(index);
-  FList.erase(FList.begin() + index);
+  list_.erase(list_.begin() + index);
 }
 
 void TSPIs::Clear() {
@@ -145,14 +146,14 @@ void TSPIs::Clear() {
 
 int TSPIs::IndexOf(const String& path) const {
   for (int i = 0; i < Count(); ++i)
-    if (vcl::SameText(FList[static_cast<std::size_t>(i)]->FileName(), path)) return i;
+    if (vcl::SameText(list_[static_cast<std::size_t>(i)]->FileName(), path)) return i;
   return -1;
 }
 
 void TSPIs::FindSPIs(const std::vector<TSPIClass>& classes, const String& fileName,
                      std::vector<TSPI*>& list) const {
   const String extension = vcl::ExtractFileExt(fileName);
-  for (const auto& spi : FList) {
+  for (const auto& spi : list_) {
     bool wanted = false;
     for (TSPIClass cls : classes) wanted = wanted || spi->InheritsFrom(cls);
     if (!wanted) continue;
@@ -170,7 +171,7 @@ void TSPIs::Search(const String& mask) {
     return;
   }
   for (TSPISearchOption option : kSearchOrder) {
-    if ((FSearchOptions & option) == 0) continue;
+    if ((searchOptions_ & option) == 0) continue;
     if (const std::optional<String> found = SearchFolderOf(option))
       SearchFolder(vcl::IncludeTrailingPathDelimiter(*found), mask);
   }
@@ -201,7 +202,7 @@ void TSPIs::LoadFound(const String& path) {
     // A handler or the registration failed: the wrapper must not stay in the set, also when
     // it was already added.
     for (int i = 0; i < Count(); ++i)
-      if (FList[static_cast<std::size_t>(i)].get() == created) {
+      if (list_[static_cast<std::size_t>(i)].get() == created) {
         Delete(i);
         break;
       }

@@ -1,11 +1,13 @@
 // The plug-in wrappers: loading a plug-in DLL, reading its self-description once, and calling
 // its entry points under the fault guard.
+#include "spi/SPIWrappers.h"
+
 #include <cstring>
 
 #include "spi/DllSearch.h"
 #include "spi/PluginGuard.h"
-#include "spi/SPIs.h"
 #include "vcl/rtl/TextConv.h"
+#include "win32/ProcAs.h"
 
 namespace spi {
 
@@ -15,17 +17,11 @@ namespace {
 // going until memory runs out; no real plug-in declares anywhere near this many.
 constexpr std::int32_t kMaxFormatEntries = 1024;
 
-// FARPROC to the slot's own type, through the one function-pointer type that casts silently.
-template <class Proc>
-Proc ProcAs(FARPROC proc) {
-  return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(proc));
-}
-
-// Text of a caller-owned buffer of SusieTextBufferSize bytes: up to the first NUL, and never
+// Text of a caller-owned buffer of kSusieTextBufferSize bytes: up to the first NUL, and never
 // more than the bytes offered to the plug-in, whatever it wrote; a text cut there ends before
 // a character that the cut would split.
 String TextOfBuffer(const char* buffer) {
-  constexpr std::size_t kOffered = SusieTextBufferSize - 1;
+  constexpr std::size_t kOffered = kSusieTextBufferSize - 1;
   std::size_t length = strnlen(buffer, kOffered);
   if (length == kOffered) length = vcl::AnsiCompleteLength(std::string_view(buffer, length));
   return vcl::AnsiToUtf8(std::string(buffer, length));
@@ -82,50 +78,50 @@ TSPIClass TSPI::StaticClass() {
 }
 
 TSPI::~TSPI() {
-  FExtensions.Clear();
-  FDescriptions.Clear();
-  if (FHandle != nullptr) FreePluginModule(FFileName, FHandle);
+  extensions_.Clear();
+  descriptions_.Clear();
+  if (handle_ != nullptr) FreePluginModule(fileName_, handle_);
 }
 
 void TSPI::Construct(const String& fileName) {
-  FFileName = fileName;
+  fileName_ = fileName;
   // A name that the ANSI code page cannot express names no file that LoadLibraryA can load.
   const std::optional<std::string> ansiName = vcl::Utf8ToAnsi(fileName);
-  if (ansiName) FHandle = LoadPluginModule(fileName, *ansiName);
-  if (FHandle == nullptr) throw ESPIFOpenErrorSPI(vcl::Format(msg::kFOpenErrorSPI, {fileName}));
+  if (ansiName) handle_ = LoadPluginModule(fileName, *ansiName);
+  if (handle_ == nullptr) throw ESPIFOpenErrorSPI(vcl::Format(msg::kFOpenErrorSPI, {fileName}));
 
-  char modulePath[SusieTextBufferSize] = {};
-  const DWORD length = GetModuleFileNameA(FHandle, modulePath, SusieTextBufferSize - 1);
-  if (length != 0) FFileName = TextOfBuffer(modulePath);
+  char modulePath[kSusieTextBufferSize] = {};
+  const DWORD length = GetModuleFileNameA(handle_, modulePath, kSusieTextBufferSize - 1);
+  if (length != 0) fileName_ = TextOfBuffer(modulePath);
 
   ResolveEntryPoints();
   CheckAPIs();
-  ReadInfo(0, FAPIVersion);
-  ReadInfo(1, FPluginInfo);
+  ReadInfo(0, apiVersion_);
+  ReadInfo(1, pluginInfo_);
   ReadExtensions();
-  FUsable = IsUsable();
+  usable_ = IsUsable();
 }
 
 void TSPI::ResolveEntryPoints() {
-  FGetPluginInfo = ProcAs<TGetPluginInfoProc>(GetProc("GetPluginInfo"));
-  FConfigurationDlg = ProcAs<TSPIUncalledProc>(GetProc("ConfigurationDlg"));
-  FIsSupported = ProcAs<TIsSupportedProc>(GetProc("IsSupported"));
-  FGetPictureInfo = ProcAs<TGetPictureInfoProc>(GetProc("GetPictureInfo"));
-  FGetPicture = ProcAs<TGetPictureProc>(GetProc("GetPicture"));
-  FGetPreview = ProcAs<TGetPreviewProc>(GetProc("GetPreview"));
-  FGetArchiveInfo = ProcAs<TSPIUncalledProc>(GetProc("GetArchiveInfo"));
-  FGetFileInfo = ProcAs<TSPIUncalledProc>(GetProc("GetFileInfo"));
-  FGetFile = ProcAs<TSPIUncalledProc>(GetProc("GetFile"));
-  FGetPluginInfoW = ProcAs<TGetPluginInfoWProc>(GetProc("GetPluginInfoW"));
-  FIsSupportedW = ProcAs<TIsSupportedWProc>(GetProc("IsSupportedW"));
-  FGetPictureInfoW = ProcAs<TGetPictureInfoWProc>(GetProc("GetPictureInfoW"));
-  FGetPictureW = ProcAs<TGetPictureWProc>(GetProc("GetPictureW"));
-  FGetPreviewW = ProcAs<TGetPreviewWProc>(GetProc("GetPreviewW"));
+  getPluginInfo_ = win32::ProcAs<TGetPluginInfoProc>(GetProc("GetPluginInfo"));
+  configurationDlg_ = win32::ProcAs<TSPIUncalledProc>(GetProc("ConfigurationDlg"));
+  isSupported_ = win32::ProcAs<TIsSupportedProc>(GetProc("IsSupported"));
+  getPictureInfo_ = win32::ProcAs<TGetPictureInfoProc>(GetProc("GetPictureInfo"));
+  getPicture_ = win32::ProcAs<TGetPictureProc>(GetProc("GetPicture"));
+  getPreview_ = win32::ProcAs<TGetPreviewProc>(GetProc("GetPreview"));
+  getArchiveInfo_ = win32::ProcAs<TSPIUncalledProc>(GetProc("GetArchiveInfo"));
+  getFileInfo_ = win32::ProcAs<TSPIUncalledProc>(GetProc("GetFileInfo"));
+  getFile_ = win32::ProcAs<TSPIUncalledProc>(GetProc("GetFile"));
+  getPluginInfoW_ = win32::ProcAs<TGetPluginInfoWProc>(GetProc("GetPluginInfoW"));
+  isSupportedW_ = win32::ProcAs<TIsSupportedWProc>(GetProc("IsSupportedW"));
+  getPictureInfoW_ = win32::ProcAs<TGetPictureInfoWProc>(GetProc("GetPictureInfoW"));
+  getPictureW_ = win32::ProcAs<TGetPictureWProc>(GetProc("GetPictureW"));
+  getPreviewW_ = win32::ProcAs<TGetPreviewWProc>(GetProc("GetPreviewW"));
 }
 
 bool TSPI::ReadInfo(std::int32_t infoNo, String& text) const {
-  char buffer[SusieTextBufferSize] = {};
-  if (GetPluginInfo(infoNo, buffer, SusieTextBufferSize - 1) <= 0) return false;
+  char buffer[kSusieTextBufferSize] = {};
+  if (GetPluginInfo(infoNo, buffer, kSusieTextBufferSize - 1) <= 0) return false;
   text = TextOfBuffer(buffer);
   return true;
 }
@@ -135,25 +131,25 @@ void TSPI::ReadExtensions() {
     String masks;
     String description;
     if (!ReadInfo(n, masks) || !ReadInfo(n + 1, description)) return;
-    FExtensions.Add(masks);
-    FDescriptions.Add(description);
+    extensions_.Add(masks);
+    descriptions_.Add(description);
   }
 }
 
-void TSPI::CheckAPIs() const { RequireAPI(FGetPluginInfo, "GetPluginInfo"); }
+void TSPI::CheckAPIs() const { RequireAPI(getPluginInfo_, "GetPluginInfo"); }
 
-FARPROC TSPI::GetProc(const String& name) const { return GetProcAddress(FHandle, name.c_str()); }
+FARPROC TSPI::GetProc(const String& name) const { return GetProcAddress(handle_, name.c_str()); }
 
 void TSPI::RaiseInvalidAPI(const char* name) const {
-  throw ESPIInvalidAPI(vcl::Format(msg::kInvalidAPI, {String(name), FFileName}));
+  throw ESPIInvalidAPI(vcl::Format(msg::kInvalidAPI, {String(name), fileName_}));
 }
 
 std::int32_t TSPI::GetPluginInfo(std::int32_t infoNo, char* buf, std::int32_t bufLen) const {
-  return CallEntryPoint(*this, FGetPluginInfo, "GetPluginInfo", infoNo, buf, bufLen);
+  return CallEntryPoint(*this, getPluginInfo_, "GetPluginInfo", infoNo, buf, bufLen);
 }
 
 std::int32_t TSPI::GetPluginInfoW(std::int32_t infoNo, wchar_t* buf, std::int32_t bufLen) const {
-  return CallEntryPoint(*this, FGetPluginInfoW, "GetPluginInfoW", infoNo, buf, bufLen);
+  return CallEntryPoint(*this, getPluginInfoW_, "GetPluginInfoW", infoNo, buf, bufLen);
 }
 
 // ---- TLoaderSPI ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 namespace {
 
+using namespace controls;
 using namespace vcl;
 using namespace velmora;
 using app_test::ProgramWindows;

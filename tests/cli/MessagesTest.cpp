@@ -143,9 +143,8 @@ TEST(MessagesTest, EveryMessageTextOfTheSourcesIsInTheTable) {
   std::set<std::string> table;
   for (const auto& entry : MessageTable()) table.insert(entry.first);
   int count = 0;
-  for (const char* header :
-       {"vcl/rtl/SysUtils.h", "vcl/graphics/GraphicMessages.h", "spi/SPIs.h", "spi/SPIBmp.h",
-        "spi/PluginGuard.h", "formats/FormatMessages.h", "cli/Messages.h"}) {
+  for (const char* header : {"vcl/rtl/SysUtils.h", "vcl/graphics/GraphicMessages.h",
+                             "spi/SPIMessages.h", "formats/FormatMessages.h", "cli/Messages.h"}) {
     std::ifstream file(std::string(VELMORA_SOURCE_DIR) + "/" + header, std::ios::binary);
     ASSERT_TRUE(file) << header;
     const std::string text{std::istreambuf_iterator<char>(file), {}};

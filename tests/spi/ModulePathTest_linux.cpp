@@ -42,7 +42,7 @@ TEST_F(UnknownModulePaths, AMissingEntryPointIsReportedWithTheGivenName) {
   HLOCAL bitmapInfo = nullptr;
   HLOCAL bits = nullptr;
   try {
-    input->GetPreview("f", 0, SusieInputFile, &bitmapInfo, &bits, nullptr, 0);
+    input->GetPreview("f", 0, kSusieInputFile, &bitmapInfo, &bits, nullptr, 0);
     FAIL() << "no exception";
   } catch (const ESPIInvalidAPI& e) {
     EXPECT_EQ(e.Message(), "GetPreviewは[" + given + "]では使えないSusie Plugin APIです");

@@ -125,7 +125,7 @@ TEST(HostCallbackScope, RunsHostCodeWithTheHostsSettingsAndPutsThePluginsBack) {
   probe.host = SaveFpuControl();
   HLOCAL info = nullptr;
   HLOCAL bits = nullptr;
-  spi->GetPicture("", 0, SusieInputFile, &info, &bits, ProbeCallback,
+  spi->GetPicture("", 0, kSusieInputFile, &info, &bits, ProbeCallback,
                   reinterpret_cast<SusieValue>(&probe));
   EXPECT_FALSE(SameFpuControl(probe.beforeScope, probe.host));  // the plug-in's own settings
   EXPECT_TRUE(SameFpuControl(probe.insideScope, probe.host));
@@ -139,7 +139,7 @@ TEST(CallPlugin, NestedCallsCatchTheirOwnFaults) {
   probe.faulty = &faulty;
   HLOCAL info = nullptr;
   HLOCAL bits = nullptr;
-  EXPECT_EQ(outer->GetPicture("", 4, SusieInputFile, &info, &bits, ProbeCallback,
+  EXPECT_EQ(outer->GetPicture("", 4, kSusieInputFile, &info, &bits, ProbeCallback,
                               reinterpret_cast<SusieValue>(&probe)),
             0);
   EXPECT_TRUE(probe.innerFaultCaught);
@@ -175,7 +175,7 @@ TEST(CallPluginDeathTest, FaultsOutsideGuardedCallsStillEndTheProcess) {
         const std::unique_ptr<TInSPI> spi = TInSPI::Create(PluginPath("spis_in_basic"));
         HLOCAL info = nullptr;
         HLOCAL bits = nullptr;
-        spi->GetPicture("", 0, SusieInputFile, &info, &bits, FaultingCallback, 0);
+        spi->GetPicture("", 0, kSusieInputFile, &info, &bits, FaultingCallback, 0);
       },
       test::EndedByAccessViolation, test::AccessViolationReport());
 }

@@ -201,17 +201,17 @@ TEST(TInSPI, MethodsPassTheirArgumentsAndReturnTheResult) {
   EXPECT_EQ(spi->IsSupported("abc", reinterpret_cast<SusieValue>(header)), 3007);
 
   TPictureInfo info{};
-  EXPECT_EQ(spi->GetPictureInfo("Z", 128, SusieInputMemory, &info), 129);
+  EXPECT_EQ(spi->GetPictureInfo("Z", 128, kSusieInputMemory, &info), 129);
   EXPECT_EQ(info.left, 128);
   EXPECT_EQ(info.top, 1);
   EXPECT_EQ(info.width, 'Z');
 
   HLOCAL bitmapInfo = nullptr;
   HLOCAL bits = nullptr;
-  EXPECT_EQ(spi->GetPicture("f", 5, SusieInputFile, &bitmapInfo, &bits, AnswerWithSum, 30), 35);
+  EXPECT_EQ(spi->GetPicture("f", 5, kSusieInputFile, &bitmapInfo, &bits, AnswerWithSum, 30), 35);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bitmapInfo), 5u);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bits), 0u);
-  EXPECT_EQ(spi->GetPreview("f", 5, SusieInputMemory, &bitmapInfo, &bits, AnswerWithSum, 30), 136);
+  EXPECT_EQ(spi->GetPreview("f", 5, kSusieInputMemory, &bitmapInfo, &bits, AnswerWithSum, 30), 136);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bits), 1u);
 }
 
@@ -225,16 +225,16 @@ TEST(TInSPI, WideMethodsPassTheirArgumentsAndReturnTheResult) {
   const unsigned char header[2048] = {7};
   EXPECT_EQ(spi->IsSupportedW(L"abcd", reinterpret_cast<SusieValue>(header)), 1004007);
   TPictureInfo info{};
-  EXPECT_EQ(spi->GetPictureInfoW(L"Z", 128, SusieInputFile, &info), 1000129);
+  EXPECT_EQ(spi->GetPictureInfoW(L"Z", 128, kSusieInputFile, &info), 1000129);
   EXPECT_EQ(info.left, 128);
   EXPECT_EQ(info.top, 0);
   EXPECT_EQ(info.width, 'Z');
   HLOCAL bitmapInfo = nullptr;
   HLOCAL bits = nullptr;
-  EXPECT_EQ(spi->GetPictureW(L"f", 5, SusieInputFile, &bitmapInfo, &bits, AnswerWithSum, 30),
+  EXPECT_EQ(spi->GetPictureW(L"f", 5, kSusieInputFile, &bitmapInfo, &bits, AnswerWithSum, 30),
             1000035);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bitmapInfo), 5u);
-  EXPECT_EQ(spi->GetPreviewW(L"f", 6, SusieInputMemory, &bitmapInfo, &bits, AnswerWithSum, 30),
+  EXPECT_EQ(spi->GetPreviewW(L"f", 6, kSusieInputMemory, &bitmapInfo, &bits, AnswerWithSum, 30),
             1000137);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bits), 1u);
 }
@@ -251,11 +251,11 @@ TEST(TInSPI, WideMethodsOfAPluginWithoutThemRaiseInvalidAPI) {
   const std::pair<const char*, std::function<void()>> calls[] = {
       {"GetPluginInfoW", [&] { spi->GetPluginInfoW(1, text, 255); }},
       {"IsSupportedW", [&] { spi->IsSupportedW(L"a", reinterpret_cast<SusieValue>(header)); }},
-      {"GetPictureInfoW", [&] { spi->GetPictureInfoW(L"a", 0, SusieInputFile, &info); }},
+      {"GetPictureInfoW", [&] { spi->GetPictureInfoW(L"a", 0, kSusieInputFile, &info); }},
       {"GetPictureW",
-       [&] { spi->GetPictureW(L"a", 0, SusieInputFile, &bitmapInfo, &bits, nullptr, 0); }},
+       [&] { spi->GetPictureW(L"a", 0, kSusieInputFile, &bitmapInfo, &bits, nullptr, 0); }},
       {"GetPreviewW",
-       [&] { spi->GetPreviewW(L"a", 0, SusieInputFile, &bitmapInfo, &bits, nullptr, 0); }},
+       [&] { spi->GetPreviewW(L"a", 0, kSusieInputFile, &bitmapInfo, &bits, nullptr, 0); }},
   };
   for (const auto& [name, call] : calls) {
     try {
@@ -276,7 +276,7 @@ TEST(TInSPI, GetPreviewOfAPluginWithoutPreviewRaisesInvalidAPI) {
   HLOCAL bitmapInfo = nullptr;
   HLOCAL bits = nullptr;
   try {
-    static_cast<TInSPI&>(*spi).GetPreview("f", 0, SusieInputFile, &bitmapInfo, &bits, nullptr, 0);
+    static_cast<TInSPI&>(*spi).GetPreview("f", 0, kSusieInputFile, &bitmapInfo, &bits, nullptr, 0);
     FAIL() << "no exception";
   } catch (const ESPIInvalidAPI& e) {
     EXPECT_EQ(e.Message(), "GetPreviewは[" + spi->FileName() + "]では使えないSusie Plugin APIです");

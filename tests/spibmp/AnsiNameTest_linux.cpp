@@ -21,7 +21,7 @@ TEST_F(AnsiNameTest, AUtf8NameGoesToThePluginAsItIs) {
   TSPIGraphic graphic;
   graphic.LoadFromFile(path);
   const DecodeTestRecord record = plugins_.Record("decode_vti");
-  EXPECT_EQ(record.lastFlag, SusieInputFile);
+  EXPECT_EQ(record.lastFlag, kSusieInputFile);
   EXPECT_EQ(std::string(record.lastName), path);
   EXPECT_EQ(std::string(record.supportedName), path);
 }
@@ -33,7 +33,7 @@ TEST_F(AnsiNameTest, ANameOutsideTheCodePageGoesAsDataInMemory) {
   graphic.LoadFromFile(path);
   EXPECT_EQ(graphic.Width(), 3);
   const DecodeTestRecord record = plugins_.Record("decode_vti");
-  EXPECT_EQ(record.lastFlag, SusieInputMemory);
+  EXPECT_EQ(record.lastFlag, kSusieInputMemory);
   EXPECT_EQ(record.lastLen, static_cast<std::int32_t>(file.size()));  // past the MacBinary offset
   const std::string seen = record.supportedName;
   EXPECT_EQ(seen.substr(seen.size() - 10), "bild-_.vti");
@@ -49,7 +49,7 @@ TEST_F(AnsiNameTest, ANameThatNoWideFormHoldsGoesAsDataToWidePluginsToo) {
   EXPECT_EQ(graphic.Width(), 3);
   const DecodeTestRecord record = plugins_.Record("decode_wide");
   EXPECT_EQ(record.wideCalls, 0);
-  EXPECT_EQ(record.lastFlag, SusieInputMemory);
+  EXPECT_EQ(record.lastFlag, kSusieInputMemory);
   EXPECT_EQ(plugins_.Record("decode_vti").supportedCalls, 0);
 }
 

@@ -34,7 +34,7 @@ TEST_F(AnsiNameTest, AnAnsiNameGoesToThePluginAsItIs) {
   TSPIGraphic graphic;
   graphic.LoadFromFile(path);
   const DecodeTestRecord record = plugins_.Record("decode_vti");
-  EXPECT_EQ(record.lastFlag, SusieInputFile);
+  EXPECT_EQ(record.lastFlag, kSusieInputFile);
   EXPECT_EQ(std::string(record.lastName), *vcl::Utf8ToAnsi(path));
 }
 
@@ -55,11 +55,11 @@ TEST_F(AnsiNameTest, ANameOutsideTheCodePageGoesByItsShortNameOrAsData) {
   }
   if (shortName) {
     // The plug-in opened the file itself, by the short name.
-    EXPECT_EQ(record.lastFlag, SusieInputFile);
+    EXPECT_EQ(record.lastFlag, kSusieInputFile);
     EXPECT_EQ(std::string(record.lastName), *shortName);
     EXPECT_EQ(record.lastLen, 128);
   } else {
-    EXPECT_EQ(record.lastFlag, SusieInputMemory);
+    EXPECT_EQ(record.lastFlag, kSusieInputMemory);
     EXPECT_EQ(record.lastLen, static_cast<std::int32_t>(file.size()));
   }
   RecordProperty("short name", shortName ? *shortName : "none");
@@ -128,7 +128,7 @@ TEST_F(WideNameTest, ANameOutsideTheCodePageGoesWholeToPluginsWithWideEntryPoint
         EXPECT_EQ(std::string(record.supportedName), path);
         if (c.exists) {
           EXPECT_EQ(std::string(record.lastName), path);
-          EXPECT_EQ(record.lastFlag, SusieInputFile);
+          EXPECT_EQ(record.lastFlag, kSusieInputFile);
         }
         break;
       case Route::ShortOrMemory:
@@ -137,10 +137,10 @@ TEST_F(WideNameTest, ANameOutsideTheCodePageGoesWholeToPluginsWithWideEntryPoint
           EXPECT_FALSE(ansiShort);
           EXPECT_EQ(record.supportedCalls, 2);
         } else if (ansiShort) {
-          EXPECT_EQ(record.lastFlag, SusieInputFile);
+          EXPECT_EQ(record.lastFlag, kSusieInputFile);
           EXPECT_EQ(std::string(record.lastName), *ansiShort);
         } else {
-          EXPECT_EQ(record.lastFlag, SusieInputMemory);
+          EXPECT_EQ(record.lastFlag, kSusieInputMemory);
         }
         break;
       case Route::Fault:

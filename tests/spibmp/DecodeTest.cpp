@@ -55,7 +55,7 @@ TEST_F(SourceTest, FindsTheImagePastAMacBinaryHeaderOnlyWhenMacBinaryIsOn) {
     graphic.LoadFromFile(path);
     EXPECT_EQ(log_.Entries, LoadEvents(&graphic, {{"decode_vti.spi"}, {"decode_vti.spi", kRows}}));
     const DecodeTestRecord record = plugins_.Record("decode_vti");
-    EXPECT_EQ(record.lastFlag, SusieInputFile);
+    EXPECT_EQ(record.lastFlag, kSusieInputFile);
     EXPECT_EQ(record.lastLen, 128);
   }
   plugins_.Set().SetMacBinary(false);
@@ -332,7 +332,7 @@ TEST_F(SourceTest, AStreamIsDecodedFromItsFirstByteWhereverItIsPositioned) {
   fromMemory.LoadFromStreamWithName(memory, "in memory.vti");
   EXPECT_EQ(fromMemory.Width(), kWidth);
   DecodeTestRecord record = plugins_.Record("decode_vti");
-  EXPECT_EQ(record.lastFlag, SusieInputMemory);
+  EXPECT_EQ(record.lastFlag, kSusieInputMemory);
   EXPECT_EQ(record.lastLen, static_cast<std::int32_t>(file.size()));
   EXPECT_STREQ(record.supportedName, "in memory.vti");
 

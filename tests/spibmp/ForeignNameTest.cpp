@@ -54,7 +54,7 @@ TEST_F(ForeignNameTest, AnAnsiNameGoesThroughTheAnsiCallsWhereWideOnesExistToo) 
     EXPECT_EQ(graphic.Width(), image.Width);
     const DecodeTestRecord record = plugins_.Record(plugin);
     EXPECT_EQ(record.wideCalls, 0);
-    EXPECT_EQ(record.lastFlag, SusieInputFile);
+    EXPECT_EQ(record.lastFlag, kSusieInputFile);
     EXPECT_EQ(std::string(record.lastName), *vcl::Utf8ToAnsi(path));
   }
 }

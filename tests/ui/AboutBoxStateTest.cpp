@@ -13,6 +13,7 @@
 
 namespace {
 
+using namespace controls;
 using namespace vcl;
 using namespace velmora;
 using ui_test::TestApplication;

@@ -12,6 +12,7 @@
 
 namespace {
 
+using namespace controls;
 using namespace vcl;
 using namespace velmora;
 using ui_controls::PostKey;

@@ -11,6 +11,7 @@
 
 namespace {
 
+using namespace controls;
 using namespace vcl;
 using ui_test::ShellRecorder;
 using ui_test::TestApplication;

@@ -15,6 +15,7 @@
 
 namespace {
 
+using namespace controls;
 using namespace vcl;
 
 class TShowcaseForm : public TForm {

@@ -32,22 +32,22 @@ HINSTANCE WINAPI RecordWide(HWND window, const wchar_t* operation, const wchar_t
   return reinterpret_cast<HINSTANCE>(42);
 }
 
-vcl::TShellExecuteA savedAnsi;
-vcl::TShellExecuteW savedWide;
+controls::TShellExecuteA savedAnsi;
+controls::TShellExecuteW savedWide;
 
 }  // namespace
 
 ShellRecorder::ShellRecorder() {
   requests.clear();
-  savedAnsi = vcl::ShellExecuteAFunction;
-  savedWide = vcl::ShellExecuteWFunction;
-  vcl::ShellExecuteAFunction = &RecordAnsi;
-  vcl::ShellExecuteWFunction = &RecordWide;
+  savedAnsi = controls::ShellExecuteAFunction;
+  savedWide = controls::ShellExecuteWFunction;
+  controls::ShellExecuteAFunction = &RecordAnsi;
+  controls::ShellExecuteWFunction = &RecordWide;
 }
 
 ShellRecorder::~ShellRecorder() {
-  vcl::ShellExecuteAFunction = savedAnsi;
-  vcl::ShellExecuteWFunction = savedWide;
+  controls::ShellExecuteAFunction = savedAnsi;
+  controls::ShellExecuteWFunction = savedWide;
 }
 
 const std::vector<ShellRequest>& ShellRecorder::Requests() const { return requests; }
