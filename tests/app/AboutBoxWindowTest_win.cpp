@@ -6,17 +6,17 @@
 
 #include "app/AboutForm.h"
 #include "app/MainForm.h"
-#include "tests/support/WindowDriver_win.h"
 #include "tests/support/UiHelpers.h"
+#include "tests/support/WindowDriver_win.h"
 
 namespace {
 
 using namespace vcl;
 using namespace velmora;
-using test_support::PostKey;
-using test_support::Pump;
 using test_support::ClickAt;
 using test_support::PointAt;
+using test_support::PostKey;
+using test_support::Pump;
 using test_support::ShellRecorder;
 using test_support::TestApplication;
 

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "tests/app/ProgramDriver_win.h"
+#include "tests/plugins/decode_format.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Paths.h"
 #include "tests/support/TempFolder.h"
-#include "tests/plugins/decode_format.h"
 #include "tests/support/WindowDriver_win.h"
 #include "vcl/rtl/TextConv.h"
 

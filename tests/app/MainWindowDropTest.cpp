@@ -15,10 +15,10 @@ namespace {
 using namespace vcl;
 using namespace velmora;
 using test_support::CreateDrop;
+using test_support::GreyImage;
 using test_support::LiveDropCount;
 using test_support::ProgramWindows;
 using test_support::SendDrop;
-using test_support::GreyImage;
 using test_support::TempFolder;
 
 std::vector<std::string> FileColumn(int rows) {

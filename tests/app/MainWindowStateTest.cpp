@@ -16,8 +16,8 @@ namespace {
 
 using namespace vcl;
 using namespace velmora;
-using test_support::ProgramWindows;
 using test_support::GreyImage;
+using test_support::ProgramWindows;
 using test_support::TempFolder;
 
 constexpr const char* kWindowFontName = "ＭＳ Ｐゴシック";

@@ -19,11 +19,11 @@ namespace {
 using namespace vcl;
 using namespace velmora;
 using test_support::CreateDrop;
+using test_support::GreyImage;
 using test_support::LiveDropCount;
 using test_support::ProgramWindows;
-using test_support::SendDrop;
-using test_support::GreyImage;
 using test_support::ReadBytes;
+using test_support::SendDrop;
 using test_support::TempFolder;
 
 bool AcceptsFiles(HWND window) {

@@ -15,19 +15,20 @@
 #include "spi/SPIs.h"
 #include "tests/app/DropFiles.h"
 #include "tests/app/WindowTestFixture_win.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/WindowDriver_win.h"
+#include "tests/support/Paths.h"
 #include "tests/support/Platform.h"
 #include "tests/support/Registry.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WindowDriver_win.h"
 #include "vcl/rtl/TextConv.h"
 
 namespace {
 
 using namespace vcl;
 using namespace velmora;
-using test_support::ProgramWindowTest;
 using test_support::DialogDriver;
 using test_support::PressDialogButton;
+using test_support::ProgramWindowTest;
 using test_support::Pump;
 using test_support::PumpUntil;
 
@@ -125,15 +126,14 @@ class SusieFolderWithPlugin {
  public:
   SusieFolderWithPlugin()
       : keyName_(L"Software\\VelmoraWindowTest-" + std::to_wstring(GetCurrentProcessId())) {
-    std::filesystem::copy_file(VELMORA_TEST_PLUGIN_DIR VELMORA_TEST_DIR_SEPARATOR "decode_vti.spi",
-                               folder_.Path() / "decode_vti.spi");
+    folder_.AddPlugin("decode_vti");
     if (RegCreateKeyExW(HKEY_CURRENT_USER, keyName_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                         &key_, nullptr) != ERROR_SUCCESS ||
         RegOverridePredefKey(HKEY_CURRENT_USER, key_) != ERROR_SUCCESS) {
       throw std::runtime_error("cannot give the process a registry of its own");
     }
     test_support::SetRegistryString(spi::SusiePluginRegistryKey(), "Path",
-                                   WideToUtf8(folder_.Path().wstring()), REG_SZ);
+                                    test_support::Utf8Of(folder_.Native()), REG_SZ);
   }
   ~SusieFolderWithPlugin() {
     RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
@@ -298,8 +298,7 @@ class TMomentBitmap : public TBitmap {
  public:
   void LoadFromFile(const String& fileName) override {
     runMoments.push_back({test_support::TitleOf(Application().Handle()),
-                          test_support::TitleOf(Form1->Handle()),
-                          test_support::TaskbarWindows()});
+                          test_support::TitleOf(Form1->Handle()), test_support::TaskbarWindows()});
     TBitmap::LoadFromFile(fileName);
   }
 };

@@ -16,8 +16,8 @@ namespace {
 
 using namespace vcl;
 using namespace velmora;
-using test_support::ProgramWindows;
 using test_support::GreyImage;
+using test_support::ProgramWindows;
 using test_support::ReadBytes;
 using test_support::TempFolder;
 
@@ -315,7 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    }},
                     UnwritableCase{"PathOfAFolderWithAFileInIt",
                                    [](const TempFolder& folder) {
-                                     std::filesystem::create_directory(folder.Native() / "taken.bmp");
+                                     std::filesystem::create_directory(folder.Native() /
+                                                                       "taken.bmp");
                                      folder.Write("taken.bmp/inside.txt", {1, 2, 3});
                                      return folder.File("taken.bmp");
                                    }}),

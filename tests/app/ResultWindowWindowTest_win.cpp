@@ -18,12 +18,12 @@ namespace {
 
 using namespace vcl;
 using namespace velmora;
-using test_support::MessageBoxSeen;
-using test_support::ProgramWindowTest;
-using test_support::TitleOf;
 using test_support::DialogDriver;
+using test_support::MessageBoxSeen;
 using test_support::PressDialogButton;
+using test_support::ProgramWindowTest;
 using test_support::PumpUntil;
+using test_support::TitleOf;
 using test_support::WindowPixel;
 
 RECT WindowRect(HWND window) {

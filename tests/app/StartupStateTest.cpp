@@ -19,25 +19,13 @@
 #include "tests/support/Plugins.h"
 #include "tests/support/Registry.h"
 #include "tests/support/TempFolder.h"
-#include "tests/spi/DecodeTestSupport.h"
+#include "tests/support/VtiImage.h"
 
 namespace {
 
 using namespace vcl;
 using namespace velmora;
 using test_support::ProgramWindows;
-
-// The viewer's plug-in folder for the length of a test; the key is absent before and after.
-class SusieFolder {
- public:
-  explicit SusieFolder(const String& folder) {
-    test_support::ClearRegistry(spi::SusiePluginRegistryKey());
-    test_support::SetRegistryString(spi::SusiePluginRegistryKey(), "Path", folder, REG_SZ);
-  }
-  ~SusieFolder() { test_support::ClearRegistry(spi::SusiePluginRegistryKey()); }
-  SusieFolder(const SusieFolder&) = delete;
-  SusieFolder& operator=(const SusieFolder&) = delete;
-};
 
 bool AnyFormatOf(TGraphicClass graphicClass) {
   for (const TFileFormat& format : RegisteredFileFormats()) {
@@ -56,7 +44,8 @@ TEST(Startup, APluginInTheSusieFolderServesTheDialogAndTheRunUntilShutDown) {
   spi::TSPIs::SetDefaultGraphicClass(TBitmap::StaticClass());
   test_support::TempFolder plugins;
   const String plugin = plugins.AddPlugin("decode_vti");
-  const SusieFolder susie(plugins.Path());
+  test_support::SusieKey susie;  // absent again after the test
+  susie.SetPath(plugins.Path());
   test_support::TempFolder files;
   const test_support::VtiImage image = test_support::PatternImage(24, 6, 4);
   const std::string bytes = image.File();
@@ -110,7 +99,8 @@ TEST(Startup, APluginInTheSusieFolderServesTheDialogAndTheRunUntilShutDown) {
 TEST(Startup, APluginThatFaultsWhileProbedIsReportedAndTheMainWindowStillComesUpComplete) {
   test_support::TempFolder plugins;
   const String plugin = plugins.AddPlugin("spis_fault_access");
-  const SusieFolder susie(plugins.Path());
+  test_support::SusieKey susie;  // absent again after the test
+  susie.SetPath(plugins.Path());
 
   ProgramWindows w;
   EXPECT_TRUE(w.Created());

@@ -72,9 +72,7 @@ void ProgramWindowTest::SetUp() {
   ASSERT_EQ(GetFocus(), Grid()) << "the table is first in the tab order";
 }
 
-std::string ProgramWindowTest::PathOf(const std::string& name) const {
-  return WideToUtf8(folder_.Path().wstring()) + "\\" + name;
-}
+std::string ProgramWindowTest::PathOf(const std::string& name) const { return folder_.File(name); }
 
 std::string ProgramWindowTest::WriteBitmap(const std::string& name, int width, int height) {
   const std::string path = PathOf(name);
@@ -105,8 +103,8 @@ void ProgramWindowTest::TypeCoefficients(const std::vector<std::wstring>& coeffi
 }
 
 void ProgramWindowTest::DropFiles(const std::vector<std::string>& names) {
-  PostMessageW(Form1->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(test_support::CreateDrop(names)),
-               0);
+  PostMessageW(Form1->Handle(), WM_DROPFILES,
+               reinterpret_cast<WPARAM>(test_support::CreateDrop(names)), 0);
   test_support::Pump();
   // Asked at once, before a later block could take the freed handle's value.
   EXPECT_EQ(test_support::LiveDropCount(), 0u) << "the main window did not release the drop";

@@ -171,7 +171,8 @@ TEST_F(ToolTest, ThirtyTwoBitRowOneGivesAThirtyTwoBitResult) {
   const std::string a = folder_.Bmp("a.bmp", Ramp(), GreyLayout::k32);
   const std::string b = folder_.Bmp("b.bmp", Ramp(), GreyLayout::k8Palette);
   const std::string output = folder_.File("r.bmp");
-  const ChildResult result = Run({"-o", output, "-q", "-p", Utf8Of(folder_.Path()), "1", a, "-1", b});
+  const ChildResult result =
+      Run({"-o", output, "-q", "-p", Utf8Of(folder_.Path()), "1", a, "-1", b});
   EXPECT_EQ(result.ExitCode, 0) << result.Err;
   EXPECT_EQ(ResultGreys(output, 32), std::vector<int>(10, 0));
 }

@@ -10,18 +10,18 @@
 #include <vector>
 
 #include "combine/ExtendedPrecision.h"
-#include "tests/support/Paths.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/EngineRun.h"
 #include "tests/support/ExactDecimal.h"
+#include "tests/support/Paths.h"
+#include "tests/support/TempFolder.h"
 
 namespace velmora {
 namespace {
 
-using test_support::GreyLayout;
 using test_support::EngineRun;
 using test_support::ExactDecimal;
 using test_support::GreyImage;
+using test_support::GreyLayout;
 using test_support::ProgressReport;
 using test_support::TempFolder;
 
@@ -504,8 +504,8 @@ TEST(StreamRowsTest, ResultBytesAreTheRowByRowEngines) {
 TEST(StreamRowsTest, RowOnesPaddingBytesStayAsTheFileHasThem) {
   TempFolder folder;
   for (const GreyLayout layout : {GreyLayout::k24, GreyLayout::k24TopDown}) {
-    std::vector<std::uint8_t> bytes =
-        test_support::EncodeBmp(GreyImage::Drawn(3, 70, [](int x, int y) { return x + y; }), layout);
+    std::vector<std::uint8_t> bytes = test_support::EncodeBmp(
+        GreyImage::Drawn(3, 70, [](int x, int y) { return x + y; }), layout);
     for (std::size_t row = 0; row < 70; ++row) bytes[54 + row * 12 + 9] = 0xA0 + row % 16;
     const std::string file = folder.Write("padded.bmp", bytes);
     EngineRun rowByRow;
@@ -541,7 +541,8 @@ TEST(StreamRowsTest, OtherKindsAndAnEmptyRowOneTakeTheRowByRowEngine) {
   // the reader's message.
   const std::vector<std::uint8_t> good =
       test_support::EncodeBmp(GreyImage::Uniform(4, 4, 9), GreyLayout::k24);
-  const std::string cut = folder.Write("cut.bmp", std::vector<std::uint8_t>(good.begin(), good.begin() + 60));
+  const std::string cut =
+      folder.Write("cut.bmp", std::vector<std::uint8_t>(good.begin(), good.begin() + 60));
   EngineRun rowByRow;
   rowByRow.Row(1, "1", grey).Row(2, "x", cut).Row(3, "1", icon);
   const std::string expected = rowByRow.RunExpectingError();

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "formats/Formats.h"
+#include "tests/formats/FormatImages.h"
 #include "tests/support/Paths.h"
 #include "tests/support/TempFolder.h"
-#include "tests/formats/FormatImages.h"
 #include "vcl/graphics/Graphics.h"
 
 namespace test_support {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/formats/FormatImages.h"
+#include "tests/plugins/decode_format.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Paths.h"
 #include "tests/support/TempFolder.h"
-#include "tests/formats/FormatImages.h"
-#include "tests/plugins/decode_format.h"
 
 namespace test_support {
 namespace {

@@ -4,12 +4,13 @@
 
 #include <filesystem>
 
+#include "spi/SPIs.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Paths.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/Platform.h"
 #include "tests/support/Plugins.h"
 #include "tests/support/Registry.h"
+#include "tests/support/TempFolder.h"
 
 namespace test_support {
 

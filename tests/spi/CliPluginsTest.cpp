@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
+#include "tests/spi/DecodeTestSupport.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Paths.h"
-#include "tests/support/TempFolder.h"
-#include "tests/spi/DecodeTestSupport.h"
 #include "tests/support/Platform.h"
+#include "tests/support/TempFolder.h"
 
 namespace test_support {
 

@@ -1,8 +1,8 @@
 #include "tests/spi/DecodeTestSupport.h"
 
-#include "tests/support/Platform.h"
-
 #include <fstream>
+
+#include "tests/support/Platform.h"
 
 namespace test_support {
 

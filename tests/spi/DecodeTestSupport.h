@@ -1,6 +1,6 @@
-// Fixtures of the SPIBmp tests: a plug-in set holding chosen decoding plug-ins, what those plug-ins were asked,
-// a recorder of progress events, and the check that every local-memory handle that a plug-in
-// handed over has been freed.
+// Fixtures of the SPIBmp tests: a plug-in set holding chosen decoding plug-ins, what those plug-ins
+// were asked, a recorder of progress events, and the check that every local-memory handle that a
+// plug-in handed over has been freed.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -18,9 +18,9 @@
 namespace spi {
 namespace {
 
+using test_support::IsModuleLoaded;
 using test_support::PluginPath;
 using test_support::TempFolder;
-using test_support::IsModuleLoaded;
 
 class TGraphicA : public vcl::TBitmap {
   VCL_GRAPHIC_CLASS(TGraphicA, vcl::TBitmap)

@@ -31,8 +31,9 @@ class PlacedPlugin {
       : name_("velmora-test-" + std::to_string(std::random_device()()) + ".spi"),
         path_(folder / name_) {
     std::error_code error;
-    placed_ = !folder.empty() && std::filesystem::copy_file(
-                                     std::filesystem::path(test_support::PluginPath(plugin)), path_, error);
+    placed_ = !folder.empty() &&
+              std::filesystem::copy_file(std::filesystem::path(test_support::PluginPath(plugin)),
+                                         path_, error);
   }
   ~PlacedPlugin() {
     std::error_code ignored;

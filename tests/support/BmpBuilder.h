@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "vcl/rtl/Classes.h"
 #include "vcl/graphics/Graphics.h"
+#include "vcl/rtl/Classes.h"
 
 namespace test_support {
 

@@ -46,7 +46,8 @@ void EngineRun::Run() {
   };
   if (threads_ > 0) {
     streamed_ = true;  // also when it stops on an error
-    if (velmora::StreamRows(cells, lastRow_, constant_, stretch_, result_, progress, threads_)) return;
+    if (velmora::StreamRows(cells, lastRow_, constant_, stretch_, result_, progress, threads_))
+      return;
     streamed_ = false;
   }
   velmora::CombineRows(cells, lastRow_, constant_, stretch_, result_, loadBuffer_, progress);

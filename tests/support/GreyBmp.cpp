@@ -1,9 +1,9 @@
 #include "tests/support/GreyBmp.h"
 
-#include "tests/support/BmpBuilder.h"
-
 #include <algorithm>
 #include <stdexcept>
+
+#include "tests/support/BmpBuilder.h"
 
 namespace test_support {
 namespace {

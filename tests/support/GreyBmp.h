@@ -56,5 +56,4 @@ struct BmpFile {
 // header, no colour table, uncompressed, bottom-up rows padded to 4 bytes.
 BmpFile DecodeResultBmp(const std::vector<std::uint8_t>& bytes);
 
-
 }  // namespace test_support

@@ -33,8 +33,8 @@ HKEY CreateAnsiKey(const std::string& subkey) {
   return key;
 }
 
-void SetAnsiValue(const std::string& subkey, const std::string& name, DWORD type,
-                  const void* data, DWORD size) {
+void SetAnsiValue(const std::string& subkey, const std::string& name, DWORD type, const void* data,
+                  DWORD size) {
   HKEY key = CreateAnsiKey(subkey);
   const LSTATUS status =
       RegSetValueExA(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), size);

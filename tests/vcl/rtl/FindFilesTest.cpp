@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/vcl/rtl/FindFilesNames.h"
 #include "tests/support/Paths.h"
 #include "tests/support/Platform.h"
 #include "tests/support/TempFolder.h"
+#include "tests/vcl/rtl/FindFilesNames.h"
 #include "vcl/rtl/SysUtils.h"
 
 namespace {

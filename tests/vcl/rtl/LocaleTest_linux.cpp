@@ -5,7 +5,6 @@
 #include <string>
 
 #include "tests/support/Paths.h"
-#include "tests/support/Platform.h"
 #include "tests/support/TempFolder.h"
 #include "vcl/rtl/SysUtils.h"
 

@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/vcl/window/ControlsForm.h"
 #include "tests/support/BmpBuilder.h"
+#include "tests/support/Paths.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowDriver_win.h"
-#include "tests/support/Paths.h"
+#include "tests/vcl/window/ControlsForm.h"
 
 namespace {
 

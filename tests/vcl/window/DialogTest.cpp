@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/vcl/window/ControlsForm.h"
 #include "tests/support/BmpBuilder.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/Paths.h"
+#include "tests/support/TempFolder.h"
+#include "tests/vcl/window/ControlsForm.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/vcl/window/ControlsForm.h"
 #include "tests/support/BmpBuilder.h"
+#include "tests/support/Paths.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowDriver_win.h"
-#include "tests/support/Paths.h"
+#include "tests/vcl/window/ControlsForm.h"
 #include "vcl/rtl/TextConv.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // recorder of the Linux stand-ins.
 #include <gtest/gtest.h>
 
-#include "tests/vcl/window/ControlsForm.h"
 #include "tests/support/BmpBuilder.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/Paths.h"
+#include "tests/support/TempFolder.h"
+#include "tests/vcl/window/ControlsForm.h"
 #include "vcl/window/ExtDlgs.h"
 #include "win32/linux/Win32LinuxTesting.h"
 

@@ -3,10 +3,10 @@
 // the bars' requests (tracking while dragged), anchors.
 #include <gtest/gtest.h>
 
-#include "tests/vcl/window/ControlsForm.h"
 #include "tests/support/BmpBuilder.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/Paths.h"
+#include "tests/support/TempFolder.h"
+#include "tests/vcl/window/ControlsForm.h"
 
 namespace {
 

@@ -7,21 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/WindowDriver_win.h"
 #include "tests/support/UiHelpers.h"
+#include "tests/support/WindowDriver_win.h"
+#include "vcl/rtl/TextConv.h"
 #include "vcl/window/Buttons.h"
 #include "vcl/window/Forms.h"
 #include "vcl/window/StdCtrls.h"
-#include "vcl/rtl/TextConv.h"
 #include "vcl/window/WindowBackend_win.h"
 
 namespace {
 
 using namespace vcl;
-using test_support::PostChars;
-using test_support::Pump;
 using test_support::ClickAt;
 using test_support::PointAt;
+using test_support::PostChars;
+using test_support::Pump;
 
 template <typename Control>
 Control* Place(TForm& form, int left, int top, int width, int height) {
