@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots (PNG) of the test form of the string grid, scroll box and image control, and of the
 # open-picture dialog with its preview, taken under Wine on a private Xvfb so that a person can
-# look at them. Needs the win32 build (ui_controls_demo) and imagemagick.
+# look at them. Needs the win32 build (vcl_window_demo) and imagemagick.
 #   usage: scripts/screenshot-controls.sh [output folder]     (default: build/screenshots)
 #   env:   VELMORA_BUILD  the win32 build folder (default: build/win32)
 #          VELMORA_SCREENSHOT_WINEPREFIX  (default: build/wineprefix-screenshots, made on first use)
@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 build=${VELMORA_BUILD:-$root/build/win32}
 out=${1:-$root/build/screenshots}
-demo=$build/tests/ui-controls/ui_controls_demo.exe
+demo=$build/tests/vcl/window/vcl_window_demo.exe
 if [[ ! -f $demo ]]; then
   echo "screenshot-controls: $demo is missing; build it: cmake --build --preset win32" >&2
   exit 1

@@ -14,7 +14,7 @@ root=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 build=${VELMORA_BUILD:-$root/build/win32}
 out=${1:-$root/out/screenshots}
 program=$build/app/velmora.exe
-showcase=$build/tests/ui/ui_showcase.exe
+showcase=$build/tests/app/app_showcase.exe
 for file in "$program" "$showcase"; do
   if [[ ! -f $file ]]; then
     echo "screenshots: $file is missing; build it: cmake --build --preset win32" >&2

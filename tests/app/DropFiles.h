@@ -12,7 +12,7 @@
 #include "vcl/window/Forms.h"
 #include "win32/Win32.h"
 
-namespace app_test {
+namespace test_support {
 
 HDROP CreateDrop(const std::vector<std::string>& names);
 // Sends WM_DROPFILES as the shell does: on Windows to the form's window; elsewhere to its
@@ -21,4 +21,4 @@ void SendDrop(vcl::TForm& form, HDROP drop);
 // Drops made by CreateDrop and not released yet.
 std::size_t LiveDropCount();
 
-}  // namespace app_test
+}  // namespace test_support

@@ -1,7 +1,7 @@
 #include "tests/app/DropFiles.h"
 #include "win32/linux/Win32LinuxTesting.h"
 
-namespace app_test {
+namespace test_support {
 
 HDROP CreateDrop(const std::vector<std::string>& names) { return VelmoraCreateDrop(names); }
 
@@ -14,4 +14,4 @@ void SendDrop(vcl::TForm& form, HDROP drop) {
 
 std::size_t LiveDropCount() { return VelmoraLiveDropCount(); }
 
-}  // namespace app_test
+}  // namespace test_support

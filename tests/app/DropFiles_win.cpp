@@ -6,7 +6,7 @@
 #include "tests/app/DropFiles.h"
 #include "vcl/rtl/TextConv.h"
 
-namespace app_test {
+namespace test_support {
 
 namespace {
 
@@ -53,4 +53,4 @@ std::size_t LiveDropCount() {
   return drops.size();
 }
 
-}  // namespace app_test
+}  // namespace test_support

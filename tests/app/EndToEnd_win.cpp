@@ -15,17 +15,18 @@
 #include <vector>
 
 #include "tests/app/ProgramDriver_win.h"
-#include "tests/cli/ChildProcess.h"
-#include "tests/combine/BmpFixtures.h"
 #include "tests/plugins/decode_format.h"
-#include "tests/ui-controls/WindowDriver.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Paths.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WindowDriver_win.h"
 #include "vcl/rtl/TextConv.h"
 
 namespace velmora::end_to_end {
 namespace {
 
 namespace fs = std::filesystem;
-namespace fx = velmora::fixtures;
+namespace fx = test_support;
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
@@ -81,10 +82,10 @@ class TestFolder {
                   App() / "decode_vti.spi");
   }
 
-  fs::path App() const { return folder_.Path() / "app"; }
+  fs::path App() const { return folder_.Native() / "app"; }
   fs::path Program() const { return App() / "velmora.exe"; }
-  fs::path Work() const { return folder_.Path() / "work"; }
-  fs::path Out() const { return folder_.Path() / "out"; }
+  fs::path Work() const { return folder_.Native() / "work"; }
+  fs::path Out() const { return folder_.Native() / "out"; }
   const fx::TempFolder& Files() const { return folder_; }
 
  private:
@@ -117,8 +118,8 @@ class MainWindow {
   // Clicks the row's coefficient cell, clicks it again to edit it, types and presses Enter.
   void TypeCoefficient(int row, const std::wstring& text) const {
     const std::string what = "the editor of the coefficient cell of row " + std::to_string(row);
-    ui_controls::PostClick(grid_, kCoefficientX, RowY(row));
-    ui_controls::PostClick(grid_, kCoefficientX, RowY(row));
+    test_support::PostClick(grid_, kCoefficientX, RowY(row));
+    test_support::PostClick(grid_, kCoefficientX, RowY(row));
     HWND editor = program_.WaitForFocus(
         window_,
         [this](HWND focus) {
@@ -126,14 +127,14 @@ class MainWindow {
         },
         what);
     TypeInto(program_, editor, text, what);
-    ui_controls::PostKey(editor, VK_RETURN);
+    test_support::PostKey(editor, VK_RETURN);
     program_.WaitUntilGone(editor, what + " after Enter");
   }
 
   // Clicks the row's file cell and chooses the file in the open dialog that shows.
   void ChooseFile(int row, const std::string& file) const {
     const std::string what = "the open dialog of the file cell of row " + std::to_string(row);
-    ui_controls::PostClick(grid_, kFileX, RowY(row));
+    test_support::PostClick(grid_, kFileX, RowY(row));
     ChooseInFileDialog(program_, program_.WaitForFileDialog(what), vcl::Utf8ToWide(file), what);
   }
 
@@ -177,7 +178,7 @@ class MainWindow {
   static void Click(HWND control) {
     RECT client{};
     GetClientRect(control, &client);
-    ui_controls::PostClick(control, client.right / 2, client.bottom / 2);
+    test_support::PostClick(control, client.right / 2, client.bottom / 2);
   }
 
   static LRESULT Check(HWND box) {
@@ -199,7 +200,7 @@ class MainWindow {
 // The saved file once it is there whole: as long as its header says.
 std::vector<std::uint8_t> WaitForBmp(const RunningProgram& program, const fs::path& file) {
   std::vector<std::uint8_t> bytes;
-  program.WaitUntil("no whole file " + fx::Utf8(file) + " was written", [&] {
+  program.WaitUntil("no whole file " + fx::Utf8Of(file) + " was written", [&] {
     std::error_code error;
     if (!fs::exists(file, error)) return false;
     bytes = fx::ReadBytes(file);
@@ -215,16 +216,16 @@ std::vector<std::uint8_t> WaitForBmp(const RunningProgram& program, const fs::pa
 std::vector<std::uint8_t> CliResult(const TestFolder& folder, const std::vector<Row>& rows,
                                     const std::wstring& constant, bool stretch,
                                     const std::string& name) {
-  const std::string output = fx::Utf8(folder.Out() / name);
+  const std::string output = fx::Utf8Of(folder.Out() / name);
   std::vector<std::string> arguments = {
-      "-q", "-o", output, "-c", vcl::WideToUtf8(constant), "-p", fx::Utf8(folder.App())};
+      "-q", "-o", output, "-c", vcl::WideToUtf8(constant), "-p", fx::Utf8Of(folder.App())};
   if (stretch) arguments.push_back("-s");
   for (const Row& row : rows) {
     arguments.push_back(vcl::WideToUtf8(row.coefficient));
     arguments.push_back(row.file);
   }
   const fx::ChildResult result =
-      fx::RunChild(VELMORA_CLI_EXECUTABLE, arguments, fx::Utf8(folder.Work()));
+      fx::RunChild(VELMORA_CLI_EXECUTABLE, arguments, fx::Utf8Of(folder.Work()));
   EXPECT_EQ(result.ExitCode, 0) << result.Err;
   return fx::ReadBytes(fx::PathOf(output));
 }
@@ -252,9 +253,9 @@ TEST(EndToEnd, TheResultsSavedFromTheWindowsAreTheFilesThatVelmoraCliWrites) {
   };
   const std::wstring point = DecimalSeparator();
   const std::vector<Row> rows = {
-      {L"1", files.Bmp("a.bmp", image(4, 2), fx::BmpLayout::k24)},
+      {L"1", files.Bmp("a.bmp", image(4, 2), fx::GreyLayout::k24)},
       {L"-0" + point + L"5", files.Write("b.vti", EncodeVti(image(5, 3)))},
-      {L"0" + point + L"25", files.Bmp("c.bmp", image(7, 11), fx::BmpLayout::k8Palette)},
+      {L"0" + point + L"25", files.Bmp("c.bmp", image(7, 11), fx::GreyLayout::k8Palette)},
   };
   const std::wstring constant = L"10";
 

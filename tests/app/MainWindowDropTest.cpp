@@ -14,12 +14,12 @@ namespace {
 
 using namespace vcl;
 using namespace velmora;
-using app_test::CreateDrop;
-using app_test::LiveDropCount;
-using app_test::ProgramWindows;
-using app_test::SendDrop;
-using velmora::fixtures::GreyImage;
-using velmora::fixtures::TempFolder;
+using test_support::CreateDrop;
+using test_support::GreyImage;
+using test_support::LiveDropCount;
+using test_support::ProgramWindows;
+using test_support::SendDrop;
+using test_support::TempFolder;
 
 std::vector<std::string> FileColumn(int rows) {
   std::vector<std::string> names;

@@ -15,10 +15,10 @@ namespace {
 
 using namespace vcl;
 using namespace velmora;
-using app_test::CreateDrop;
-using app_test::LiveDropCount;
-using app_test::ProgramWindows;
-using app_test::SendDrop;
+using test_support::CreateDrop;
+using test_support::LiveDropCount;
+using test_support::ProgramWindows;
+using test_support::SendDrop;
 
 // The hook for the length of a test.
 class DropQueryHook {

@@ -10,7 +10,7 @@ namespace {
 using namespace velmora;
 
 TEST(MainWindowLayout, LabelsTakeTheSizeOfTheirTextsUnderTheStandInsMetrics) {
-  app_test::ProgramWindows w;
+  test_support::ProgramWindows w;
   ASSERT_TRUE(w.Created());
   struct Case {
     const vcl::TControl* label;

@@ -9,7 +9,7 @@
 #include "app/MainForm.h"
 #include "app/ResultForm.h"
 #include "tests/app/ProgramFixture.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiHelpers.h"
 #include "vcl/window/ControlCanvas.h"
 
 namespace {
@@ -17,9 +17,9 @@ namespace {
 using namespace controls;
 using namespace vcl;
 using namespace velmora;
-using app_test::ProgramWindows;
-using velmora::fixtures::GreyImage;
-using velmora::fixtures::TempFolder;
+using test_support::GreyImage;
+using test_support::ProgramWindows;
+using test_support::TempFolder;
 
 constexpr const char* kWindowFontName = "ＭＳ Ｐゴシック";
 
@@ -73,7 +73,7 @@ TEST_P(MainWindowComponents, SitWhereTheLayoutPutsThemWithTheirTextsAndFonts) {
   EXPECT_EQ(control->Parent(), Form1);
   // A label is sized by its text in its font, as the designer measured it (256 x 12 in the
   // font the window was designed with).
-  ui_test::ExpectPlaced(*control, c.left, c.top, c.width, c.height);
+  test_support::ExpectPlaced(*control, c.left, c.top, c.width, c.height);
   EXPECT_EQ(control->Anchors(), c.anchors);
   EXPECT_EQ(control->Caption(), c.caption);
   ExpectWindowFont(control->Font(), c.fontHeight);
@@ -395,7 +395,7 @@ TEST(MainWindowFileCell, AChosenFileIsStoredAndTheCurrentCellStays) {
   EXPECT_FALSE(Form1->SPIs1->GraphicPreview()) << "and off afterwards";
 
   // The last row's file cell: still no growth, no label; the dialog starts at the last choice.
-  dialog.chosen = folder.Name("row6.bmp");
+  dialog.chosen = folder.File("row6.bmp");
   Select({Move::Current, 2, 6});
   ASSERT_EQ(dialog.uses.size(), 2u);
   EXPECT_EQ(dialog.uses[1].request.FileName, file);
@@ -610,7 +610,7 @@ TEST_P(MainWindowRunFails, TheErrorBoxShowsTheEnginesMessageAfterTitleAndPointer
 
   r.Run();
   ASSERT_EQ(r.w.errorBoxes.size(), 1u);
-  const app_test::ErrorBoxSeen& box = r.w.errorBoxes[0];
+  const test_support::ErrorBoxSeen& box = r.w.errorBoxes[0];
   EXPECT_EQ(box.text, message);
   EXPECT_EQ(box.caption, "Velmora");
   EXPECT_EQ(box.title, "Velmora") << "the title is back before the box shows";
@@ -629,7 +629,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailingRunCase{"MissingBitmapFile",
                                    [](ProgramWindows& w, const TempFolder& folder) {
                                      RowOneOnly(w, folder);
-                                     const std::string missing = folder.Name("missing.bmp");
+                                     const std::string missing = folder.File("missing.bmp");
                                      w.SetRow(2, "1", missing);
                                      return "ファイル " + missing + " は開けません.";
                                    },
@@ -643,7 +643,7 @@ INSTANTIATE_TEST_SUITE_P(
                           w.SetRow(2, "1", folder.Bmp("two.ttl", GreyImage::Uniform(3, 2, 1)));
                           w.SetRow(3, "1,5x", folder.Bmp("three.ttl", GreyImage::Uniform(3, 2, 2)));
                           w.SetRow(4, "1", "");  // rows 4 and 5 each miss a cell
-                          w.SetRow(5, "", folder.Name("five.ttl"));
+                          w.SetRow(5, "", folder.File("five.ttl"));
                           return std::string("'1,5x' は浮動小数点数ではありません.");
                         },
                         5,
@@ -670,7 +670,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FailingRunCase{"UnregisteredExtension",
                                    [](ProgramWindows& w, const TempFolder& folder) {
                                      RowOneOnly(w, folder);
-                                     w.SetRow(2, "1", folder.Name("picture.xyz"));
+                                     w.SetRow(2, "1", folder.File("picture.xyz"));
                                      return std::string("拡張子 .xyz の画像形式は処理できません.");
                                    },
                                    2,
@@ -692,13 +692,13 @@ TEST(MainWindowButtons, QuitEndsTheProgram) {
 TEST(MainWindowButtons, HowToUseAsksTheShellOnceToOpenTheHelpPageBesideTheExecutable) {
   ProgramWindows w;
   ASSERT_TRUE(w.Created());
-  const ui_test::ShellRecorder shell;
+  const test_support::ShellRecorder shell;
   Form1->BitBtn5->Click();
   ASSERT_EQ(shell.Requests().size(), 1u);
-  const ui_test::ShellRequest& request = shell.Requests()[0];
+  const test_support::ShellRequest& request = shell.Requests()[0];
   EXPECT_EQ(request.window, nullptr);
   EXPECT_EQ(request.operation, "open");
-  EXPECT_EQ(request.file, app_test::ExecutableFolder() + "help.htm");
+  EXPECT_EQ(request.file, test_support::ExecutableFolder() + "help.htm");
   EXPECT_EQ(request.parameters, std::nullopt);
   EXPECT_EQ(request.directory, std::nullopt);
   EXPECT_EQ(request.showCommand, SW_SHOW);

@@ -18,13 +18,13 @@ namespace {
 
 using namespace vcl;
 using namespace velmora;
-using app_test::CreateDrop;
-using app_test::LiveDropCount;
-using app_test::ProgramWindows;
-using app_test::SendDrop;
-using velmora::fixtures::GreyImage;
-using velmora::fixtures::ReadBytes;
-using velmora::fixtures::TempFolder;
+using test_support::CreateDrop;
+using test_support::GreyImage;
+using test_support::LiveDropCount;
+using test_support::ProgramWindows;
+using test_support::ReadBytes;
+using test_support::SendDrop;
+using test_support::TempFolder;
 
 bool AcceptsFiles(HWND window) {
   return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0;
@@ -113,7 +113,7 @@ TEST(MainWindowOnWindows, ADestinationHeldOpenElsewhereKeepsItsBytesAndNoTempora
     EXPECT_EQ(w.errorBoxes[0].text, "ファイル " + target + " を作成できません.");
     EXPECT_EQ(w.errorBoxes[0].cursor, crDefault);
   }
-  EXPECT_EQ(ReadBytes(out.Path() / "old.bmp"), old);
+  EXPECT_EQ(ReadBytes(out.Native() / "old.bmp"), old);
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(out.Path())) {
     files.push_back(entry.path().filename());

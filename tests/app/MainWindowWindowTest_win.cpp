@@ -15,21 +15,22 @@
 #include "spi/SPIs.h"
 #include "tests/app/DropFiles.h"
 #include "tests/app/WindowTestFixture_win.h"
-#include "tests/support/OwnedTempFolder.h"
-#include "tests/ui-controls/WindowDriver.h"
-#include "tests/ui/PointerInput_win.h"
-#include "tests/win32/TestPlatform.h"
+#include "tests/support/Paths.h"
+#include "tests/support/Platform.h"
+#include "tests/support/Registry.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WindowDriver_win.h"
 #include "vcl/rtl/TextConv.h"
 
 namespace {
 
 using namespace vcl;
 using namespace velmora;
-using app_window_test::ProgramWindowTest;
-using ui_controls::DialogDriver;
-using ui_controls::PressDialogButton;
-using ui_controls::Pump;
-using ui_controls::PumpUntil;
+using test_support::DialogDriver;
+using test_support::PressDialogButton;
+using test_support::ProgramWindowTest;
+using test_support::Pump;
+using test_support::PumpUntil;
 
 // Dark (text) pixels inside a rectangle of a window as it is painted.
 int InkIn(HWND window, const TRect& rect) {
@@ -78,7 +79,7 @@ TEST_P(RowSix, ItsCoefficientCellLabelsTheRowGrowsTheTableAndTakesATypedCoeffici
     EXPECT_EQ(InkIn(Grid(), grid.CellRect(0, 6)), 0) << "no label yet";
     ClickCell(kCoefficientColumn, 6);
   } else {
-    for (int i = 0; i < 5; ++i) ui_controls::TypeKey(VK_DOWN);
+    for (int i = 0; i < 5; ++i) test_support::TypeKey(VK_DOWN);
   }
   EXPECT_EQ(grid.Row(), 6);
   EXPECT_EQ(grid.Col(), kCoefficientColumn);
@@ -90,14 +91,14 @@ TEST_P(RowSix, ItsCoefficientCellLabelsTheRowGrowsTheTableAndTakesATypedCoeffici
 
   // Typing starts the in-place editor over the cell; Enter stores the text
   // in the cell (and does not press the default button: no run).
-  ui_controls::TypeText(L"-0.25");
+  test_support::TypeText(L"-0.25");
   TInplaceEdit* editor = grid.InplaceEditor();
   ASSERT_NE(editor, nullptr);
   ASSERT_TRUE(editor->HandleAllocated());
   EXPECT_TRUE(IsWindowVisible(editor->Handle()));
   EXPECT_EQ(GetFocus(), editor->Handle());
-  EXPECT_EQ(app_window_test::TitleOf(editor->Handle()), "-0.25");
-  ui_controls::TypeKey(VK_RETURN);
+  EXPECT_EQ(test_support::TitleOf(editor->Handle()), "-0.25");
+  test_support::TypeKey(VK_RETURN);
   EXPECT_EQ(grid.Cells(kCoefficientColumn, 6), "-0.25");
   EXPECT_FALSE(IsWindowVisible(editor->Handle()));
   EXPECT_EQ(GetFocus(), Grid());
@@ -125,15 +126,14 @@ class SusieFolderWithPlugin {
  public:
   SusieFolderWithPlugin()
       : keyName_(L"Software\\VelmoraWindowTest-" + std::to_wstring(GetCurrentProcessId())) {
-    std::filesystem::copy_file(VELMORA_TEST_PLUGIN_DIR VELMORA_TEST_DIR_SEPARATOR "decode_vti.spi",
-                               folder_.Path() / "decode_vti.spi");
+    folder_.AddPlugin("decode_vti");
     if (RegCreateKeyExW(HKEY_CURRENT_USER, keyName_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                         &key_, nullptr) != ERROR_SUCCESS ||
         RegOverridePredefKey(HKEY_CURRENT_USER, key_) != ERROR_SUCCESS) {
       throw std::runtime_error("cannot give the process a registry of its own");
     }
-    win32::test::SetRegistryString(spi::SusiePluginRegistryKey(), "Path",
-                                   WideToUtf8(folder_.Path().wstring()), REG_SZ);
+    test_support::SetRegistryString(spi::SusiePluginRegistryKey(), "Path",
+                                    test_support::Utf8Of(folder_.Native()), REG_SZ);
   }
   ~SusieFolderWithPlugin() {
     RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
@@ -145,7 +145,7 @@ class SusieFolderWithPlugin {
   SusieFolderWithPlugin& operator=(const SusieFolderWithPlugin&) = delete;
 
  private:
-  test_support::OwnedTempFolder folder_{"velmora-susie-"};
+  test_support::TempFolder folder_{"velmora-susie-"};
   std::wstring keyName_;
   HKEY key_ = nullptr;
 };
@@ -174,9 +174,9 @@ TEST_F(FileCell, AClickOpensTheDialogWithEveryFormatAndTheChosenPathGoesIntoTheC
   std::vector<std::string> filter;
   bool previewWhileOpen = false;
   DialogDriver choosing([&](HWND dialog) {
-    filter = ComboEntries(ui_controls::FindDescendant(dialog, cmb1));
+    filter = ComboEntries(test_support::FindDescendant(dialog, cmb1));
     previewWhileOpen = Form1->SPIs1->GraphicPreview();
-    ui_controls::SetDialogFileName(dialog, Utf8ToWide(picture));
+    test_support::SetDialogFileName(dialog, Utf8ToWide(picture));
     PressDialogButton(dialog, IDOK);
   });
   ClickCell(kFileColumn, 3);
@@ -219,8 +219,8 @@ TEST_F(FileCell, CancellingMakesTheFileCellCurrentAndANameCanBeTypedThere) {
   EXPECT_EQ(grid.Cells(kFileColumn, 4), "");
 
   ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Grid(); })) << "the table has the keys again";
-  ui_controls::TypeText(L"C:\\画像\\手入力.bmp");
-  ui_controls::TypeKey(VK_RETURN);
+  test_support::TypeText(L"C:\\画像\\手入力.bmp");
+  test_support::TypeKey(VK_RETURN);
   EXPECT_EQ(grid.Cells(kFileColumn, 4), "C:\\画像\\手入力.bmp");
   EXPECT_EQ(grid.Cells(0, 4), "");
   EXPECT_EQ(LastRow, 1);
@@ -240,14 +240,14 @@ TEST_P(Drop, TheNamesFillTheFileColumnFromRowOneAndTheDropIsReleased) {
   TStringGrid& grid = *Form1->StringGrid1;
   TypeCoefficients({L"2"});
   const std::vector<std::string>& files = GetParam().files;
-  HDROP drop = app_test::CreateDrop(files);
+  HDROP drop = test_support::CreateDrop(files);
   ASSERT_NE(GlobalSize(drop), 0u);
-  ASSERT_EQ(app_test::LiveDropCount(), 1u);
+  ASSERT_EQ(test_support::LiveDropCount(), 1u);
   PostMessageW(Form1->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
   Pump();
   // DragFinish freed the block: its handle names nothing any more.
   EXPECT_EQ(GlobalSize(drop), 0u);
-  EXPECT_EQ(app_test::LiveDropCount(), 0u);
+  EXPECT_EQ(test_support::LiveDropCount(), 0u);
   EXPECT_EQ(Screen().Cursor(), crDefault);
 
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -263,7 +263,7 @@ TEST_P(Drop, TheNamesFillTheFileColumnFromRowOneAndTheDropIsReleased) {
 
   // Rows beyond the table's seven appear as the user goes down and it grows.
   const int last = static_cast<int>(files.size());
-  while (grid.Row() < last) ui_controls::TypeKey(VK_DOWN);
+  while (grid.Row() < last) test_support::TypeKey(VK_DOWN);
   EXPECT_GT(InkIn(Grid(), grid.CellRect(kFileColumn, last)), 0) << "row " << last << "'s name";
 }
 
@@ -297,9 +297,8 @@ class TMomentBitmap : public TBitmap {
   VCL_GRAPHIC_CLASS(TMomentBitmap, TBitmap)
  public:
   void LoadFromFile(const String& fileName) override {
-    runMoments.push_back({app_window_test::TitleOf(Application().Handle()),
-                          app_window_test::TitleOf(Form1->Handle()),
-                          app_window_test::TaskbarWindows()});
+    runMoments.push_back({test_support::TitleOf(Application().Handle()),
+                          test_support::TitleOf(Form1->Handle()), test_support::TaskbarWindows()});
     TBitmap::LoadFromFile(fileName);
   }
 };
@@ -324,13 +323,13 @@ class RunWithoutRowOne : public Run, public testing::WithParamInterface<Incomple
 TEST_P(RunWithoutRowOne, DoesNothingAtAll) {
   if (GetParam().coefficient != nullptr) TypeCoefficients({GetParam().coefficient});
   if (GetParam().file) DropFiles({WriteBitmap("row1.ttl", 4, 4)});
-  const std::vector<HWND> before = app_window_test::VisibleWindows();
+  const std::vector<HWND> before = test_support::VisibleWindows();
   ClickWindow(Form1->BitBtn1->Handle());
-  ui_test::Settle();
+  test_support::Settle();
   EXPECT_TRUE(runMoments.empty()) << "no file was loaded";
-  EXPECT_EQ(app_window_test::VisibleWindows(), before) << "no window opened or closed";
+  EXPECT_EQ(test_support::VisibleWindows(), before) << "no window opened or closed";
   EXPECT_FALSE(ResultShown());
-  EXPECT_EQ(app_window_test::TitleOf(AppWindow()), "Velmora");
+  EXPECT_EQ(test_support::TitleOf(AppWindow()), "Velmora");
   EXPECT_EQ(Screen().Cursor(), crDefault);
   EXPECT_TRUE(errorBoxes.empty());
 }
@@ -353,7 +352,7 @@ TEST_P(ThreeRowRun, TheTaskbarButtonShowsTheProgressAndTheResultWindowOpens) {
   // main window belongs to it, the other windows to the main window.
   EXPECT_EQ(GetWindow(Form1->Handle(), GW_OWNER), app);
   EXPECT_EQ(GetWindow(Form3->Handle(), GW_OWNER), Form1->Handle());
-  EXPECT_EQ(app_window_test::TaskbarWindows(), std::vector<HWND>{app});
+  EXPECT_EQ(test_support::TaskbarWindows(), std::vector<HWND>{app});
 
   FillRows({L"0.5", L"0.25", L"0.25"},
            {WriteBitmap("row1.ttl", 30, 20), WriteBitmap("row2.ttl", 30, 20),
@@ -363,7 +362,7 @@ TEST_P(ThreeRowRun, TheTaskbarButtonShowsTheProgressAndTheResultWindowOpens) {
   if (GetParam() == StartRun::RunButton) {
     ClickWindow(Form1->BitBtn1->Handle());
   } else {
-    ui_controls::TypeKey(VK_RETURN);  // the default button takes it from the table
+    test_support::TypeKey(VK_RETURN);  // the default button takes it from the table
   }
   ASSERT_TRUE(PumpUntil([&] { return ResultShown(); }));
 
@@ -374,11 +373,11 @@ TEST_P(ThreeRowRun, TheTaskbarButtonShowsTheProgressAndTheResultWindowOpens) {
     EXPECT_EQ(runMoments[k].mainCaption, "Velmora");
     EXPECT_EQ(runMoments[k].taskbar, std::vector<HWND>{app}) << "while row " << k + 1 << " loads";
   }
-  EXPECT_EQ(app_window_test::TitleOf(app), "Velmora");
+  EXPECT_EQ(test_support::TitleOf(app), "Velmora");
   EXPECT_EQ(App().Title(), "Velmora");
-  EXPECT_EQ(app_window_test::TitleOf(Form1->Handle()), "Velmora");
+  EXPECT_EQ(test_support::TitleOf(Form1->Handle()), "Velmora");
   EXPECT_EQ(GetWindow(Form2->Handle(), GW_OWNER), Form1->Handle());
-  EXPECT_EQ(app_window_test::TaskbarWindows(), std::vector<HWND>{app}) << "the result window too";
+  EXPECT_EQ(test_support::TaskbarWindows(), std::vector<HWND>{app}) << "the result window too";
   EXPECT_EQ(Screen().Cursor(), crDefault);
   EXPECT_TRUE(errorBoxes.empty());
 }
@@ -423,7 +422,7 @@ TEST_P(MinimiseAndRestore, TheProgramsWindowsGoDownWithTheApplicationWindowAndCo
   EXPECT_TRUE(Form1->Visible());
   EXPECT_TRUE(Form3->Visible());
   EXPECT_FALSE(IsIconic(main));
-  EXPECT_EQ(app_window_test::TaskbarWindows(), std::vector<HWND>{app});
+  EXPECT_EQ(test_support::TaskbarWindows(), std::vector<HWND>{app});
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, MinimiseAndRestore,

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/ui-controls/WindowDriver.h"
+#include "tests/support/WindowDriver_win.h"
 #include "vcl/rtl/TextConv.h"
 
 namespace velmora::end_to_end {
@@ -54,8 +54,8 @@ std::string Quoted(const std::wstring& text) { return "\"" + vcl::WideToUtf8(tex
 // The name box of a file dialog: a combo box (cmb13) in the explorer-style dialog, an edit box
 // (edt1) in the older one.
 HWND FileNameBox(HWND dialog) {
-  HWND box = ui_controls::FindDescendant(dialog, cmb13);
-  return box != nullptr ? box : ui_controls::FindDescendant(dialog, edt1);
+  HWND box = test_support::FindDescendant(dialog, cmb13);
+  return box != nullptr ? box : test_support::FindDescendant(dialog, edt1);
 }
 
 }  // namespace
@@ -212,7 +212,7 @@ std::string RunningProgram::DescribeWindows() const {
 
 void TypeInto(const RunningProgram& program, HWND edit, const std::wstring& text,
               const std::string& what) {
-  ui_controls::PostChars(edit, text);
+  test_support::PostChars(edit, text);
   program.WaitUntil(what + " did not come to hold " + Quoted(text),
                     [&] { return TextOf(edit) == text; });
 }
@@ -225,7 +225,7 @@ void ChooseInFileDialog(const RunningProgram& program, HWND dialog, const std::w
                       SMTO_ABORTIFHUNG, kSendMilliseconds, nullptr);
   program.WaitUntil(what + " did not take the name " + Quoted(path),
                     [&] { return TextOf(nameBox) == path; });
-  ui_controls::PressDialogButton(dialog, IDOK);
+  test_support::PressDialogButton(dialog, IDOK);
   program.WaitUntilGone(dialog, what + " with " + Quoted(path));
 }
 

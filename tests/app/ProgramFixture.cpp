@@ -3,7 +3,7 @@
 #include "app/AboutForm.h"
 #include "combine/CombineRows.h"
 
-namespace app_test {
+namespace test_support {
 
 using namespace velmora;
 
@@ -36,4 +36,4 @@ void ProgramWindows::SetRow(int row, const std::string& coefficient, const std::
   Form1->StringGrid1->SetCells(kFileColumn, row, file);
 }
 
-}  // namespace app_test
+}  // namespace test_support

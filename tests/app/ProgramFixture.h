@@ -12,9 +12,10 @@
 #include "app/MainForm.h"
 #include "app/Program.h"
 #include "app/ResultForm.h"
-#include "tests/combine/BmpFixtures.h"
+#include "tests/support/Paths.h"
+#include "tests/support/TempFolder.h"
 
-namespace app_test {
+namespace test_support {
 
 struct ErrorBoxSeen {
   std::string text, caption;
@@ -55,4 +56,4 @@ class ProgramWindows {
 // program's path (ProgramFixture_win.cpp / _linux.cpp).
 std::string ExecutableFolder();
 
-}  // namespace app_test
+}  // namespace test_support

@@ -2,10 +2,10 @@
 
 #include "tests/app/ProgramFixture.h"
 
-namespace app_test {
+namespace test_support {
 
 std::string ExecutableFolder() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
 }
 
-}  // namespace app_test
+}  // namespace test_support

@@ -2,7 +2,7 @@
 #include "vcl/rtl/TextConv.h"
 #include "win32/Win32.h"
 
-namespace app_test {
+namespace test_support {
 
 std::string ExecutableFolder() {
   wchar_t path[MAX_PATH] = {};
@@ -11,4 +11,4 @@ std::string ExecutableFolder() {
   return file.substr(0, file.find_last_of('\\') + 1);
 }
 
-}  // namespace app_test
+}  // namespace test_support

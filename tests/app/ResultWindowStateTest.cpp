@@ -16,10 +16,10 @@ namespace {
 
 using namespace vcl;
 using namespace velmora;
-using app_test::ProgramWindows;
-using velmora::fixtures::GreyImage;
-using velmora::fixtures::ReadBytes;
-using velmora::fixtures::TempFolder;
+using test_support::GreyImage;
+using test_support::ProgramWindows;
+using test_support::ReadBytes;
+using test_support::TempFolder;
 
 // ---- Layout ----------------------------------------------------------------------------------
 
@@ -116,7 +116,7 @@ TEST(ResultWindowShow, ARunWhileItIsOpenKeepsItsPlaceAndTakesTheNewSize) {
   }
   // An icon as row 1 counts as an empty image: the result is 0 x 0 and so is the image, not the
   // size of the result before.
-  r.w.SetRow(1, "1", r.folder.Write("empty.ico", velmora::fixtures::EncodeIcon()));
+  r.w.SetRow(1, "1", r.folder.Write("empty.ico", test_support::EncodeIcon()));
   r.w.Press(*Form1->BitBtn1);
   ASSERT_TRUE(r.w.errorBoxes.empty());
   EXPECT_TRUE(Form2->Visible());
@@ -195,7 +195,7 @@ TEST(ResultWindowSave, BeforeAnyRunTheDialogRunsButNothingIsWrittenOrReported) {
   ProgramWindows w;
   ASSERT_TRUE(w.Created());
   TempFolder folder;
-  SaveDialog dialog(folder.Name("result.bmp"));
+  SaveDialog dialog(folder.File("result.bmp"));
   w.Press(*Form1->BitBtn3);
   ASSERT_EQ(dialog.uses.size(), 1u);
   EXPECT_EQ(dialog.cursors[0], crHourGlass) << "the hourglass from the press on";
@@ -215,7 +215,7 @@ TEST(ResultWindowSave, TheResultIsWrittenAsA24BitBmpWhateverTheNamesExtension) {
 
   TempFolder out;
   for (const char* name : {"result.bmp", "result.png"}) {
-    SaveDialog dialog(out.Name(name));
+    SaveDialog dialog(out.File(name));
     r.w.Press(*Form1->BitBtn3);
     ASSERT_EQ(dialog.uses.size(), 1u);
     EXPECT_TRUE(dialog.uses[0].Save);
@@ -225,7 +225,7 @@ TEST(ResultWindowSave, TheResultIsWrittenAsA24BitBmpWhateverTheNamesExtension) {
     EXPECT_EQ(Screen().Cursor(), crDefault);
     EXPECT_TRUE(r.w.errorBoxes.empty());
 
-    const std::vector<std::uint8_t> bytes = ReadBytes(out.Path() / name);
+    const std::vector<std::uint8_t> bytes = ReadBytes(out.Native() / name);
     EXPECT_EQ(bytes, expected) << name;
     ASSERT_GE(bytes.size(), 54u);
     EXPECT_EQ(bytes[0], 'B');
@@ -234,7 +234,7 @@ TEST(ResultWindowSave, TheResultIsWrittenAsA24BitBmpWhateverTheNamesExtension) {
     EXPECT_EQ(U32At(bytes, 10), 54u) << "no colour table";
     EXPECT_EQ(U32At(bytes, 14), 40u) << "information header";
     EXPECT_EQ(bytes[28] | bytes[29] << 8, 24) << "bits per pixel";
-    const velmora::fixtures::BmpFile file = velmora::fixtures::DecodeResultBmp(bytes);
+    const test_support::BmpFile file = test_support::DecodeResultBmp(bytes);
     EXPECT_EQ(file.Width, 5);
     EXPECT_EQ(file.Height, 3);
     for (int y = 0; y < 3; ++y) {
@@ -254,7 +254,7 @@ TEST(ResultWindowSave, AnExistingFileIsReplacedWithoutAQuestionAndTheNameIsKept)
   const std::string target = out.Write("old.bmp", std::vector<std::uint8_t>(5000, 0xAB));
   SaveDialog dialog(target);
   r.w.Press(*Form1->BitBtn3);
-  EXPECT_EQ(ReadBytes(out.Path() / "old.bmp"), ResultBmpBytes());
+  EXPECT_EQ(ReadBytes(out.Native() / "old.bmp"), ResultBmpBytes());
   EXPECT_TRUE(r.w.errorBoxes.empty());
   EXPECT_EQ(dialog.uses[0].Options & ofOverwritePrompt, 0u);
 
@@ -308,16 +308,17 @@ INSTANTIATE_TEST_SUITE_P(
     Destinations, ResultWindowSaveFails,
     testing::Values(UnwritableCase{"FolderThatDoesNotExist",
                                    [](const TempFolder& folder) {
-                                     return folder.Name("missing") +
+                                     return folder.File("missing") +
                                             static_cast<char>(
                                                 std::filesystem::path::preferred_separator) +
                                             "result.bmp";
                                    }},
                     UnwritableCase{"PathOfAFolderWithAFileInIt",
                                    [](const TempFolder& folder) {
-                                     std::filesystem::create_directory(folder.Path() / "taken.bmp");
+                                     std::filesystem::create_directory(folder.Native() /
+                                                                       "taken.bmp");
                                      folder.Write("taken.bmp/inside.txt", {1, 2, 3});
-                                     return folder.Name("taken.bmp");
+                                     return folder.File("taken.bmp");
                                    }}),
     [](const testing::TestParamInfo<UnwritableCase>& info) { return std::string(info.param.why); });
 

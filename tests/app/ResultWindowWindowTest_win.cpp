@@ -11,21 +11,20 @@
 
 #include "combine/CombineRows.h"
 #include "tests/app/WindowTestFixture_win.h"
-#include "tests/ui-controls/WindowDriver.h"
-#include "tests/ui/PointerInput_win.h"
+#include "tests/support/WindowDriver_win.h"
 #include "vcl/rtl/TextConv.h"
 
 namespace {
 
 using namespace vcl;
 using namespace velmora;
-using app_window_test::MessageBoxSeen;
-using app_window_test::ProgramWindowTest;
-using app_window_test::TitleOf;
-using ui_controls::DialogDriver;
-using ui_controls::PressDialogButton;
-using ui_controls::PumpUntil;
-using ui_controls::WindowPixel;
+using test_support::DialogDriver;
+using test_support::MessageBoxSeen;
+using test_support::PressDialogButton;
+using test_support::ProgramWindowTest;
+using test_support::PumpUntil;
+using test_support::TitleOf;
+using test_support::WindowPixel;
 
 RECT WindowRect(HWND window) {
   RECT rect;
@@ -63,7 +62,7 @@ class ResultWindow : public ProgramWindowTest {
   void PressRun() {
     ClickWindow(Form1->BitBtn1->Handle());
     ASSERT_TRUE(PumpUntil([&] { return ResultShown(); }));
-    ui_test::Settle();  // painted
+    test_support::Settle();  // painted
   }
   HWND Result() { return Form2->Handle(); }
   HWND Area() { return Form2->ScrollBox1->Handle(); }
@@ -92,7 +91,7 @@ TEST_F(ResultWindow, TheCloseBoxHidesItAndTheNextRunShowsItWhereTheUserLeftIt) {
   PressRun();
   HWND result = Result();
   SetWindowPos(result, nullptr, 230, 170, 0, 0, SWP_NOSIZE | SWP_NOZORDER);  // the user moves it
-  ui_test::Settle();
+  test_support::Settle();
   PostMessageW(result, WM_SYSCOMMAND, SC_CLOSE, 0);
   ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(result); }));
   EXPECT_FALSE(Form2->Visible());
@@ -111,7 +110,7 @@ TEST_F(ResultWindow, ARunWhileItIsOpenKeepsItWhereItIsAndShowsTheNewSize) {
   FillRowOne(600, 500);
   PressRun();
   SetWindowPos(Result(), nullptr, 120, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  ui_test::Settle();
+  test_support::Settle();
 
   FillRowOne(40, 30);
   PressRun();
@@ -139,7 +138,7 @@ TEST_F(ResultWindow, AFailingRunShowsTheSystemErrorBoxAndTheProgramGoesOn) {
   TCursor cursorMeanwhile = crNone;
   bool resultMeanwhile = true;
   DialogDriver driver([&](HWND dialog) {
-    box = app_window_test::ReadMessageBox(dialog);
+    box = test_support::ReadMessageBox(dialog);
     titleMeanwhile = TitleOf(AppWindow());
     cursorMeanwhile = Screen().Cursor();
     // (Its window is not asked for here: this thread would create it.)
@@ -174,17 +173,17 @@ class SaveImage : public ResultWindow {
   void SaveAs(const std::wstring& name, MessageBoxSeen* box = nullptr) {
     DialogDriver driver([&](HWND dialog) {
       cursorInDialog_ = Screen().Cursor();
-      ui_controls::SetDialogFileName(dialog, name);
+      test_support::SetDialogFileName(dialog, name);
       PressDialogButton(dialog, IDOK);
       if (box == nullptr) return;
       HWND next = nullptr;
       for (int i = 0; i < 500; ++i) {
-        next = ui_controls::FindProcessDialog();
+        next = test_support::FindProcessDialog();
         if (next != nullptr && next != dialog) break;
         Sleep(10);
       }
       if (next == nullptr || next == dialog) return;
-      *box = app_window_test::ReadMessageBox(next);
+      *box = test_support::ReadMessageBox(next);
       cursorAtBox_ = Screen().Cursor();
       PressDialogButton(next, IDOK);
     });

@@ -15,27 +15,17 @@
 #include "app/ResultForm.h"
 #include "spi/SPIBmp.h"
 #include "tests/app/ProgramFixture.h"
-#include "tests/spi/SpiTestSupport.h"
-#include "tests/spibmp/DecodeTestSupport.h"
-#include "tests/win32/TestPlatform.h"
+#include "tests/support/Platform.h"
+#include "tests/support/Plugins.h"
+#include "tests/support/Registry.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/VtiImage.h"
 
 namespace {
 
 using namespace vcl;
 using namespace velmora;
-using app_test::ProgramWindows;
-
-// The viewer's plug-in folder for the length of a test; the key is absent before and after.
-class SusieFolder {
- public:
-  explicit SusieFolder(const String& folder) {
-    win32::test::ClearRegistry(spi::SusiePluginRegistryKey());
-    win32::test::SetRegistryString(spi::SusiePluginRegistryKey(), "Path", folder, REG_SZ);
-  }
-  ~SusieFolder() { win32::test::ClearRegistry(spi::SusiePluginRegistryKey()); }
-  SusieFolder(const SusieFolder&) = delete;
-  SusieFolder& operator=(const SusieFolder&) = delete;
-};
+using test_support::ProgramWindows;
 
 bool AnyFormatOf(TGraphicClass graphicClass) {
   for (const TFileFormat& format : RegisteredFileFormats()) {
@@ -52,20 +42,21 @@ TEST(Startup, ThePluginGraphicClassIsTheDefaultBeforeTheWindowsAreMade) {
 
 TEST(Startup, APluginInTheSusieFolderServesTheDialogAndTheRunUntilShutDown) {
   spi::TSPIs::SetDefaultGraphicClass(TBitmap::StaticClass());
-  spi::test::TempFolder plugins;
+  test_support::TempFolder plugins;
   const String plugin = plugins.AddPlugin("decode_vti");
-  const SusieFolder susie(plugins.Path());
-  velmora::fixtures::TempFolder files;
-  const spi::test::VtiImage image = spi::test::PatternImage(24, 6, 4);
+  test_support::SusieKey susie;  // absent again after the test
+  susie.SetPath(plugins.Path());
+  test_support::TempFolder files;
+  const test_support::VtiImage image = test_support::PatternImage(24, 6, 4);
   const std::string bytes = image.File();
-  const String picture = files.Write("pattern.vti", {bytes.begin(), bytes.end()});
+  const String picture = files.Write("pattern.vti", bytes);
 
   auto w = std::make_unique<ProgramWindows>();
   ASSERT_TRUE(w->Created());
   ASSERT_TRUE(w->errorBoxes.empty()) << w->errorBoxes[0].text;
   ASSERT_EQ(Form1->SPIs1->Count(), 1);
   EXPECT_TRUE(SameText(Form1->SPIs1->Items(0)->FileName(), plugin));
-  EXPECT_TRUE(win32::test::IsModuleLoaded(plugin));
+  EXPECT_TRUE(test_support::IsModuleLoaded(plugin));
   // Registered during the search, with the class the module set before it.
   EXPECT_EQ(GraphicClassForExtension("vti"), spi::TSPIBitmap::StaticClass());
   EXPECT_EQ(GraphicClassForExtension("VTI"), spi::TSPIBitmap::StaticClass());
@@ -101,14 +92,15 @@ TEST(Startup, APluginInTheSusieFolderServesTheDialogAndTheRunUntilShutDown) {
   w.reset();
   EXPECT_EQ(GraphicClassForExtension("vti"), nullptr);
   EXPECT_FALSE(AnyFormatOf(spi::TSPIBitmap::StaticClass()));
-  EXPECT_FALSE(win32::test::IsModuleLoaded(plugin));
+  EXPECT_FALSE(test_support::IsModuleLoaded(plugin));
   EXPECT_NE(GraphicClassForExtension("bmp"), nullptr) << "the built-in formats stay";
 }
 
 TEST(Startup, APluginThatFaultsWhileProbedIsReportedAndTheMainWindowStillComesUpComplete) {
-  spi::test::TempFolder plugins;
+  test_support::TempFolder plugins;
   const String plugin = plugins.AddPlugin("spis_fault_access");
-  const SusieFolder susie(plugins.Path());
+  test_support::SusieKey susie;  // absent again after the test
+  susie.SetPath(plugins.Path());
 
   ProgramWindows w;
   EXPECT_TRUE(w.Created());
@@ -121,7 +113,7 @@ TEST(Startup, APluginThatFaultsWhileProbedIsReportedAndTheMainWindowStillComesUp
   ASSERT_NE(Form3, nullptr);
   EXPECT_EQ(w.App().MainForm(), Form1);
   EXPECT_EQ(Form1->SPIs1->Count(), 0);
-  EXPECT_FALSE(win32::test::IsModuleLoaded(plugin));
+  EXPECT_FALSE(test_support::IsModuleLoaded(plugin));
   // FormCreate ran: the table is set up as always.
   TStringGrid& grid = *Form1->StringGrid1;
   EXPECT_EQ(grid.Cells(1, 0), "　係　数");

@@ -1,12 +1,12 @@
 #include "tests/app/WindowTestFixture_win.h"
 
 #include "tests/app/DropFiles.h"
-#include "tests/ui-controls/TestFiles.h"
-#include "tests/ui-controls/WindowDriver.h"
-#include "tests/ui/PointerInput_win.h"
+#include "tests/support/BmpBuilder.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WindowDriver_win.h"
 #include "vcl/rtl/TextConv.h"
 
-namespace app_window_test {
+namespace test_support {
 
 using namespace vcl;
 using namespace velmora;
@@ -39,11 +39,11 @@ std::vector<HWND> TaskbarWindows() {
   return windows;
 }
 
-std::string TitleOf(HWND window) { return ui_controls::WindowTextOf(window); }
+std::string TitleOf(HWND window) { return test_support::WindowTextOf(window); }
 
 MessageBoxSeen ReadMessageBox(HWND box) {
   // The message is the static control with id 0xFFFF.
-  return {ui_controls::WindowTextOf(GetDlgItem(box, 0xFFFF)), ui_controls::WindowTextOf(box),
+  return {test_support::WindowTextOf(GetDlgItem(box, 0xFFFF)), test_support::WindowTextOf(box),
           GetDlgItem(box, IDOK) != nullptr};
 }
 
@@ -68,48 +68,46 @@ void ProgramWindowTest::SetUp() {
   ASSERT_TRUE(program_->CreateWindows());
   Form1->Show();
   ASSERT_NE(Grid(), nullptr) << "no windows: is there a display?";
-  ui_controls::BringToFront(Form1->Handle());
+  test_support::BringToFront(Form1->Handle());
   ASSERT_EQ(GetFocus(), Grid()) << "the table is first in the tab order";
 }
 
-std::string ProgramWindowTest::PathOf(const std::string& name) const {
-  return WideToUtf8(folder_.Path().wstring()) + "\\" + name;
-}
+std::string ProgramWindowTest::PathOf(const std::string& name) const { return folder_.File(name); }
 
 std::string ProgramWindowTest::WriteBitmap(const std::string& name, int width, int height) {
   const std::string path = PathOf(name);
-  ui_controls::WriteTestBitmap(path, width, height);
+  test_support::WriteTestBitmap(path, width, height);
   return path;
 }
 
 void ProgramWindowTest::ClickWindow(HWND window) {
   RECT client;
   GetClientRect(window, &client);
-  ui_test::ClickAt(window, client.right / 2, client.bottom / 2);
-  ui_controls::Pump();
+  test_support::ClickAt(window, client.right / 2, client.bottom / 2);
+  test_support::Pump();
 }
 
 void ProgramWindowTest::ClickCell(int col, int row) {
   const TRect cell = Form1->StringGrid1->CellRect(col, row);
   ASSERT_GT(cell.Width(), 0) << "cell " << col << "," << row << " is not in view";
-  ui_test::ClickAt(Grid(), (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
-  ui_controls::Pump();
+  test_support::ClickAt(Grid(), (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+  test_support::Pump();
 }
 
 void ProgramWindowTest::TypeCoefficients(const std::vector<std::wstring>& coefficients) {
   for (std::size_t i = 0; i < coefficients.size(); ++i) {
-    ui_controls::TypeText(coefficients[i]);
-    ui_controls::TypeKey(i + 1 < coefficients.size() ? VK_DOWN : VK_RETURN);
+    test_support::TypeText(coefficients[i]);
+    test_support::TypeKey(i + 1 < coefficients.size() ? VK_DOWN : VK_RETURN);
   }
-  ui_controls::Pump();
+  test_support::Pump();
 }
 
 void ProgramWindowTest::DropFiles(const std::vector<std::string>& names) {
-  PostMessageW(Form1->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(app_test::CreateDrop(names)),
-               0);
-  ui_controls::Pump();
+  PostMessageW(Form1->Handle(), WM_DROPFILES,
+               reinterpret_cast<WPARAM>(test_support::CreateDrop(names)), 0);
+  test_support::Pump();
   // Asked at once, before a later block could take the freed handle's value.
-  EXPECT_EQ(app_test::LiveDropCount(), 0u) << "the main window did not release the drop";
+  EXPECT_EQ(test_support::LiveDropCount(), 0u) << "the main window did not release the drop";
 }
 
 void ProgramWindowTest::FillRows(const std::vector<std::wstring>& coefficients,
@@ -122,4 +120,4 @@ bool ProgramWindowTest::ResultShown() const {
   return Form2->Visible() && IsWindowVisible(Form2->Handle());
 }
 
-}  // namespace app_window_test
+}  // namespace test_support

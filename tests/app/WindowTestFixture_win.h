@@ -16,10 +16,10 @@
 #include "app/MainForm.h"
 #include "app/Program.h"
 #include "app/ResultForm.h"
-#include "tests/support/OwnedTempFolder.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/UiHelpers.h"
 
-namespace app_window_test {
+namespace test_support {
 
 // The program's visible top-level windows, in z-order.
 std::vector<HWND> VisibleWindows();
@@ -78,15 +78,15 @@ class ProgramWindowTest : public testing::Test {
 
   bool ResultShown() const;
 
-  std::vector<ui_test::ErrorBoxCall> errorBoxes;
+  std::vector<test_support::ErrorBoxCall> errorBoxes;
 
  private:
   // The file dialogs change the current folder; it is put back before the
   // test's folder goes.
   std::wstring currentFolder_;
-  test_support::OwnedTempFolder folder_{"velmora-app-"};
+  test_support::TempFolder folder_{"velmora-app-"};
   std::optional<velmora::TProgram> program_{std::in_place};
   std::function<void(const vcl::String&, const vcl::String&)> systemErrorBox_;
 };
 
-}  // namespace app_window_test
+}  // namespace test_support

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/ChildProcess.h"
-#include "tests/combine/BmpFixtures.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Paths.h"
+#include "tests/support/TempFolder.h"
 
-namespace velmora::fixtures {
+namespace test_support {
 namespace {
 
 using Arguments = std::vector<std::string>;
@@ -24,7 +25,7 @@ const Environment kEnglish = {{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "C"}
 class ToolTest : public ::testing::Test {
  protected:
   ChildResult Run(const Arguments& arguments, const Environment& language = kJapanese) {
-    return RunChild(VELMORA_CLI_EXECUTABLE, arguments, Utf8(scratch_.Path()), language);
+    return RunChild(VELMORA_CLI_EXECUTABLE, arguments, Utf8Of(scratch_.Path()), language);
   }
   std::vector<int> ResultGreys(const std::string& file, int expectedBits = 24) {
     const BmpFile result = DecodeResultBmp(ReadBytes(PathOf(file)));
@@ -39,7 +40,7 @@ class ToolTest : public ::testing::Test {
   std::vector<std::string> FolderEntries() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
-      names.push_back(Utf8(entry.path().filename()));
+      names.push_back(Utf8Of(entry.path().filename()));
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -75,7 +76,7 @@ TEST_F(ToolTest, VersionAndHelp) {
 
 TEST_F(ToolTest, UsageErrorsExitTwoWithOneLineAndAPointerToHelpAndWriteNothing) {
   const std::string input = folder_.Bmp("a.bmp", Ramp());
-  const std::string output = folder_.Name("r.bmp");
+  const std::string output = folder_.File("r.bmp");
   const struct {
     Arguments arguments;
     const char* english;  // the first line, after "velmora-cli: "
@@ -112,12 +113,12 @@ TEST_F(ToolTest, UsageErrorsExitTwoWithOneLineAndAPointerToHelpAndWriteNothing) 
 }
 
 TEST_F(ToolTest, TheLanguageFollowsTheLocaleVariables) {
-  const std::string output = folder_.Name("r.bmp");
-  const Arguments arguments = {"-o", output, "1", folder_.Name("missing.bmp")};
-  const std::string english = "velmora-cli: row 1 (" + folder_.Name("missing.bmp") +
-                              "): cannot open the file " + folder_.Name("missing.bmp") + "\n";
-  const std::string japanese = "velmora-cli: 1 行目 (" + folder_.Name("missing.bmp") +
-                               "): ファイル " + folder_.Name("missing.bmp") + " は開けません.\n";
+  const std::string output = folder_.File("r.bmp");
+  const Arguments arguments = {"-o", output, "1", folder_.File("missing.bmp")};
+  const std::string english = "velmora-cli: row 1 (" + folder_.File("missing.bmp") +
+                              "): cannot open the file " + folder_.File("missing.bmp") + "\n";
+  const std::string japanese = "velmora-cli: 1 行目 (" + folder_.File("missing.bmp") +
+                               "): ファイル " + folder_.File("missing.bmp") + " は開けません.\n";
   const std::pair<Environment, std::string> cases[] = {
       {kEnglish, english},
       {kJapanese, japanese},
@@ -135,14 +136,14 @@ TEST_F(ToolTest, TheLanguageFollowsTheLocaleVariables) {
 TEST_F(ToolTest, CombinesPairsWithConstantAndStretch) {
   const std::string a = folder_.Bmp("a.bmp", Ramp());
   const std::string b = folder_.Bmp("b.bmp", GreyImage::Uniform(5, 2, 30));
-  const std::string clamped = folder_.Name("clamped.bmp");
+  const std::string clamped = folder_.File("clamped.bmp");
   // 1 x ramp - 1 x 30 (-7679 units each) + 10 levels, clamped.
   ChildResult result = Run({"-o", clamped, "1", a, "-1", b, "-c", "10"});
   EXPECT_EQ(result.ExitCode, 0) << result.Err;
   EXPECT_EQ(result.Err, "") << "no progress when stderr is no terminal";
   EXPECT_EQ(ResultGreys(clamped), (std::vector<int>{0, 20, 60, 100, 140, 0, 21, 61, 101, 141}));
 
-  const std::string stretched = folder_.Name("stretched.dat");  // a BMP: not .png or .tif
+  const std::string stretched = folder_.File("stretched.dat");  // a BMP: not .png or .tif
   result = Run(
       {"--stretch", "--output", stretched, "--constant=99", "0,5", a, "--decimal-separator", ","});
   EXPECT_EQ(result.ExitCode, 0) << result.Err;
@@ -151,14 +152,14 @@ TEST_F(ToolTest, CombinesPairsWithConstantAndStretch) {
 }
 
 TEST_F(ToolTest, TableFileRowsAreRelativeToTheTableAndTrimmed) {
-  std::filesystem::create_directory(folder_.Path() / "in");
+  std::filesystem::create_directory(folder_.Native() / "in");
   folder_.Bmp("in/a.bmp", Ramp());
   folder_.Bmp("in/b.bmp", GreyImage::Uniform(5, 2, 100));
   const std::string table = folder_.Write(
       "in/rows.tsv", {'0', '.',  '5', '\t', 'a', '.', 'b', 'm',  'p', '\r', '\n',
                       '1', '\t', 'b', '.',  'b', 'm', 'p', '\n', '3', '\n',  // trimmed: no file
                       '\n'});
-  const std::string output = folder_.Name("r.bmp");
+  const std::string output = folder_.File("r.bmp");
   const ChildResult result = Run({"--table", table, "-o", output});
   EXPECT_EQ(result.ExitCode, 0) << result.Err;
   // 0.5 x ramp (half units floor after the sum) + 100.
@@ -167,17 +168,18 @@ TEST_F(ToolTest, TableFileRowsAreRelativeToTheTableAndTrimmed) {
 }
 
 TEST_F(ToolTest, ThirtyTwoBitRowOneGivesAThirtyTwoBitResult) {
-  const std::string a = folder_.Bmp("a.bmp", Ramp(), BmpLayout::k32);
-  const std::string b = folder_.Bmp("b.bmp", Ramp(), BmpLayout::k8Palette);
-  const std::string output = folder_.Name("r.bmp");
-  const ChildResult result = Run({"-o", output, "-q", "-p", Utf8(folder_.Path()), "1", a, "-1", b});
+  const std::string a = folder_.Bmp("a.bmp", Ramp(), GreyLayout::k32);
+  const std::string b = folder_.Bmp("b.bmp", Ramp(), GreyLayout::k8Palette);
+  const std::string output = folder_.File("r.bmp");
+  const ChildResult result =
+      Run({"-o", output, "-q", "-p", Utf8Of(folder_.Path()), "1", a, "-1", b});
   EXPECT_EQ(result.ExitCode, 0) << result.Err;
   EXPECT_EQ(ResultGreys(output, 32), std::vector<int>(10, 0));
 }
 
 TEST_F(ToolTest, NamesOutsideAsciiReachTheFiles) {
   const std::string input = folder_.Bmp("画像.bmp", Ramp());
-  const std::string output = folder_.Name("結果.bmp");
+  const std::string output = folder_.File("結果.bmp");
   const ChildResult result = Run({"-o", output, "1", input});
   EXPECT_EQ(result.ExitCode, 0) << result.Err;
   EXPECT_EQ(ResultGreys(output), (std::vector<int>{0, 40, 80, 120, 160, 1, 41, 81, 121, 161}));
@@ -201,10 +203,10 @@ struct FailureCase {
 TEST_F(ToolTest, FailuresExitOneWithTheMessageAndWhatItConcernsAndLeaveTheOutputAlone) {
   folder_.Bmp("a.bmp", Ramp());
   folder_.Bmp("flat.bmp", GreyImage::Uniform(2, 2, 5));
-  std::vector<std::uint8_t> truncated = EncodeBmp(Ramp(), BmpLayout::k24);
+  std::vector<std::uint8_t> truncated = EncodeBmp(Ramp(), GreyLayout::k24);
   truncated.resize(70);
   folder_.Write("bad.bmp", truncated);
-  std::vector<std::uint8_t> noSignature = EncodeBmp(Ramp(), BmpLayout::k24);
+  std::vector<std::uint8_t> noSignature = EncodeBmp(Ramp(), GreyLayout::k24);
   noSignature[1] = 'X';
   folder_.Write("nobm.bmp", noSignature);
   const FailureCase cases[] = {
@@ -262,7 +264,7 @@ TEST_F(ToolTest, FailuresExitOneWithTheMessageAndWhatItConcernsAndLeaveTheOutput
     for (std::size_t at; (at = text.find('@')) != std::string::npos;) {
       const std::size_t end = text.find_first_of(" \t):", at);
       const std::string name = text.substr(at + 1, end == std::string::npos ? end : end - at - 1);
-      text.replace(at, name.size() + 1, folder_.Name(name));
+      text.replace(at, name.size() + 1, folder_.File(name));
     }
     return text;
   };
@@ -291,15 +293,15 @@ TEST_F(ToolTest, TheResultIsTheSameOnAnyNumberOfThreadsAndWhicheverEngineRuns) {
     return GreyImage::Drawn(1500, 200, [seed](int x, int y) { return (x * 3 + y * seed) % 256; });
   };
   const std::string a = folder_.Bmp("a.bmp", drawn(5));
-  const std::string b = folder_.Bmp("b.bmp", drawn(7), BmpLayout::k8Palette);
-  const std::string c = folder_.Bmp("c.bmp", drawn(11), BmpLayout::k24TopDown);
+  const std::string b = folder_.Bmp("b.bmp", drawn(7), GreyLayout::k8Palette);
+  const std::string c = folder_.Bmp("c.bmp", drawn(11), GreyLayout::k24TopDown);
   const std::string icon = folder_.Write("i.ico", EncodeIcon());
   for (const bool stretch : {false, true}) {
     SCOPED_TRACE(stretch ? "stretch" : "clamp");
     std::vector<std::vector<std::uint8_t>> results;
     for (const Arguments& engine : {Arguments{"--threads", "1"}, Arguments{"--threads", "7"},
                                     Arguments{}, Arguments{"0", icon}}) {
-      const std::string output = folder_.Name("r" + std::to_string(results.size()) + ".bmp");
+      const std::string output = folder_.File("r" + std::to_string(results.size()) + ".bmp");
       Arguments arguments = {"-o", output, "0.5", a, "-0.25", b, "0.75", c, "-c", "12"};
       if (stretch) arguments.push_back("-s");
       arguments.insert(arguments.end(), engine.begin(), engine.end());
@@ -313,7 +315,7 @@ TEST_F(ToolTest, TheResultIsTheSameOnAnyNumberOfThreadsAndWhicheverEngineRuns) {
 
 TEST_F(ToolTest, AnOutputThatCannotBeCreatedIsNamedInTheMessage) {
   const std::string input = folder_.Bmp("a.bmp", Ramp());
-  const std::string output = folder_.Name("no-such-folder/r.bmp");
+  const std::string output = folder_.File("no-such-folder/r.bmp");
   const ChildResult result = Run({"-o", output, "1", input});
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_EQ(result.Err, "velmora-cli: ファイル " + output + " を作成できません.\n");
@@ -322,4 +324,4 @@ TEST_F(ToolTest, AnOutputThatCannotBeCreatedIsNamedInTheMessage) {
 }
 
 }  // namespace
-}  // namespace velmora::fixtures
+}  // namespace test_support

@@ -10,19 +10,20 @@
 #include <vector>
 
 #include "combine/ExtendedPrecision.h"
-#include "tests/combine/BmpFixtures.h"
-#include "tests/combine/EngineRun.h"
-#include "tests/combine/ExactDecimal.h"
+#include "tests/support/EngineRun.h"
+#include "tests/support/ExactDecimal.h"
+#include "tests/support/Paths.h"
+#include "tests/support/TempFolder.h"
 
 namespace velmora {
 namespace {
 
-using fixtures::BmpLayout;
-using fixtures::EngineRun;
-using fixtures::ExactDecimal;
-using fixtures::GreyImage;
-using fixtures::ProgressReport;
-using fixtures::TempFolder;
+using test_support::EngineRun;
+using test_support::ExactDecimal;
+using test_support::GreyImage;
+using test_support::GreyLayout;
+using test_support::ProgressReport;
+using test_support::TempFolder;
 
 // 255 units of constant: a sum of S units then shows as grey (S + 255) / 256,
 // so a single unit above 0 becomes visible.
@@ -128,20 +129,20 @@ GreyImage TwoLevels() {
 }
 
 struct LayoutCase {
-  BmpLayout layout;
+  GreyLayout layout;
   int resultBits;  // as row 1
 };
 
 const LayoutCase kLayouts[] = {
-    {BmpLayout::k24, 24},        {BmpLayout::k32, 32},       {BmpLayout::k8Palette, 24},
-    {BmpLayout::k4Palette, 24},  {BmpLayout::k1Palette, 24}, {BmpLayout::k16Rgb555, 24},
-    {BmpLayout::k24TopDown, 24},
+    {GreyLayout::k24, 24},        {GreyLayout::k32, 32},       {GreyLayout::k8Palette, 24},
+    {GreyLayout::k4Palette, 24},  {GreyLayout::k1Palette, 24}, {GreyLayout::k16Rgb555, 24},
+    {GreyLayout::k24TopDown, 24},
 };
 
 TEST(CombineRowsTest, EveryLayoutGivesItsRedChannelAsRowOneAndAsALaterRow) {
   for (const LayoutCase& c : kLayouts) {
     SCOPED_TRACE(static_cast<int>(c.layout));
-    const GreyImage image = c.layout == BmpLayout::k1Palette ? TwoLevels() : SixteenLevels();
+    const GreyImage image = c.layout == GreyLayout::k1Palette ? TwoLevels() : SixteenLevels();
     TempFolder folder;
     const std::string file = folder.Bmp("image.bmp", image, c.layout);
 
@@ -254,19 +255,19 @@ const std::vector<FailureCase>& FailureCases() {
        {1, 2}},
       {"a file name without extension",
        [](EngineRun& run, const TempFolder& f) {
-         run.Row(1, "1", Bmp(f, "a.bmp")).Row(2, "1", f.Name("noextension"));
+         run.Row(1, "1", Bmp(f, "a.bmp")).Row(2, "1", f.File("noextension"));
          return std::string("拡張子 . の画像形式は処理できません");
        },
        {1, 2}},
       {"an unregistered extension, named without its dot (the coefficient is not read)",
        [](EngineRun& run, const TempFolder& f) {
-         run.Row(1, "1", Bmp(f, "a.bmp")).Row(2, "x", f.Name("b.png"));
+         run.Row(1, "1", Bmp(f, "a.bmp")).Row(2, "x", f.File("b.png"));
          return std::string("拡張子 .png の画像形式は処理できません");
        },
        {1, 2}},
       {"a bitmap file that cannot be opened (its coefficient is not read)",
        [](EngineRun& run, const TempFolder& f) {
-         const std::string missing = f.Name("missing.bmp");
+         const std::string missing = f.File("missing.bmp");
          run.Row(1, "x", missing);
          return "ファイル " + missing + " は開けません";
        },
@@ -311,7 +312,7 @@ TEST(CombineRowsTest, AnInvalidConstantLeavesThePicturesUntouched) {
 
 TEST(CombineRowsTest, HostileBitmapsStopTheRunWithAnError) {
   const std::vector<std::uint8_t> good =
-      fixtures::EncodeBmp(GreyImage::Uniform(4, 4, 9), BmpLayout::k24);
+      test_support::EncodeBmp(GreyImage::Uniform(4, 4, 9), GreyLayout::k24);
   std::vector<std::uint8_t> truncated(good.begin(), good.begin() + 60);
   std::vector<std::uint8_t> huge = good;
   huge[18] = 0xFF;  // width 0x7FFF00FF..., height kept: far more pixels than bytes
@@ -331,8 +332,8 @@ TEST(CombineRowsTest, HostileBitmapsStopTheRunWithAnError) {
 
 TEST(CombineRowsTest, IconsMetafilesAndEmptyBitmapsCountAsEmptyImages) {
   TempFolder folder;
-  const std::string icon = folder.Write("i.ico", fixtures::EncodeIcon());
-  const std::string metafile = folder.Write("m.wmf", fixtures::EncodePlaceableMetafile());
+  const std::string icon = folder.Write("i.ico", test_support::EncodeIcon());
+  const std::string metafile = folder.Write("m.wmf", test_support::EncodePlaceableMetafile());
   const std::string empty = folder.Bmp("e.bmp", GreyImage{0, 0, {}});
   const std::string grey = folder.Bmp("g.bmp", GreyImage::Uniform(2, 1, 40));
 
@@ -454,9 +455,9 @@ TEST(StreamRowsTest, ResultBytesAreTheRowByRowEngines) {
       {"fractions", {"0.5", "-0.25", "0.6", "0.125"}},
       {"sums beyond 32 bits", {"40000", "40000", "-39999.5", "30000"}},
   };
-  const std::vector<BmpLayout> layouts = {
-      BmpLayout::k24,       BmpLayout::k32,       BmpLayout::k8Palette, BmpLayout::k4Palette,
-      BmpLayout::k1Palette, BmpLayout::k16Rgb555, BmpLayout::k24TopDown};
+  const std::vector<GreyLayout> layouts = {
+      GreyLayout::k24,       GreyLayout::k32,       GreyLayout::k8Palette, GreyLayout::k4Palette,
+      GreyLayout::k1Palette, GreyLayout::k16Rgb555, GreyLayout::k24TopDown};
   for (std::size_t first = 0; first < layouts.size(); ++first) {
     for (const Rows& set : coefficientSets) {
       for (const bool stretch : {false, true}) {
@@ -467,11 +468,11 @@ TEST(StreamRowsTest, ResultBytesAreTheRowByRowEngines) {
         // Greys that survive every layout: 1 bit holds two, 4 bits sixteen, 555 multiples of 33.
         const auto image = [&](std::size_t k, int width, int height) {
           GreyImage picture = drawn(width, height, static_cast<int>(k));
-          const BmpLayout layout = layoutOf(k);
+          const GreyLayout layout = layoutOf(k);
           for (std::uint8_t& grey : picture.Grey) {
-            if (layout == BmpLayout::k1Palette) grey = grey < 128 ? 10 : 240;
-            if (layout == BmpLayout::k4Palette) grey = static_cast<std::uint8_t>(grey / 16 * 17);
-            if (layout == BmpLayout::k16Rgb555) grey = static_cast<std::uint8_t>(grey / 33 * 33);
+            if (layout == GreyLayout::k1Palette) grey = grey < 128 ? 10 : 240;
+            if (layout == GreyLayout::k4Palette) grey = static_cast<std::uint8_t>(grey / 16 * 17);
+            if (layout == GreyLayout::k16Rgb555) grey = static_cast<std::uint8_t>(grey / 33 * 33);
           }
           return folder.Bmp("r" + std::to_string(k) + ".bmp", picture, layout);
         };
@@ -502,9 +503,9 @@ TEST(StreamRowsTest, ResultBytesAreTheRowByRowEngines) {
 // The row-by-row engine's result is row 1's 24-bit image, whose row padding stays as read.
 TEST(StreamRowsTest, RowOnesPaddingBytesStayAsTheFileHasThem) {
   TempFolder folder;
-  for (const BmpLayout layout : {BmpLayout::k24, BmpLayout::k24TopDown}) {
-    std::vector<std::uint8_t> bytes =
-        fixtures::EncodeBmp(GreyImage::Drawn(3, 70, [](int x, int y) { return x + y; }), layout);
+  for (const GreyLayout layout : {GreyLayout::k24, GreyLayout::k24TopDown}) {
+    std::vector<std::uint8_t> bytes = test_support::EncodeBmp(
+        GreyImage::Drawn(3, 70, [](int x, int y) { return x + y; }), layout);
     for (std::size_t row = 0; row < 70; ++row) bytes[54 + row * 12 + 9] = 0xA0 + row % 16;
     const std::string file = folder.Write("padded.bmp", bytes);
     EngineRun rowByRow;
@@ -520,7 +521,7 @@ TEST(StreamRowsTest, RowOnesPaddingBytesStayAsTheFileHasThem) {
 
 TEST(StreamRowsTest, OtherKindsAndAnEmptyRowOneTakeTheRowByRowEngine) {
   TempFolder folder;
-  const std::string icon = folder.Write("i.ico", fixtures::EncodeIcon());
+  const std::string icon = folder.Write("i.ico", test_support::EncodeIcon());
   const std::string empty = folder.Bmp("e.bmp", GreyImage{0, 0, {}});
   const std::string grey = folder.Bmp("g.bmp", GreyImage::Uniform(2, 1, 40));
   EngineRun later;
@@ -539,8 +540,9 @@ TEST(StreamRowsTest, OtherKindsAndAnEmptyRowOneTakeTheRowByRowEngine) {
   // A file that fails before the first of another kind fails in the streaming engine, with
   // the reader's message.
   const std::vector<std::uint8_t> good =
-      fixtures::EncodeBmp(GreyImage::Uniform(4, 4, 9), BmpLayout::k24);
-  const std::string cut = folder.Write("cut.bmp", {good.begin(), good.begin() + 60});
+      test_support::EncodeBmp(GreyImage::Uniform(4, 4, 9), GreyLayout::k24);
+  const std::string cut =
+      folder.Write("cut.bmp", std::vector<std::uint8_t>(good.begin(), good.begin() + 60));
   EngineRun rowByRow;
   rowByRow.Row(1, "1", grey).Row(2, "x", cut).Row(3, "1", icon);
   const std::string expected = rowByRow.RunExpectingError();

@@ -11,13 +11,13 @@
 
 #include "combine/ExtendedPrecision.h"
 #include "combine/FixedPoint.h"
-#include "tests/combine/ExactDecimal.h"
+#include "tests/support/ExactDecimal.h"
 #include "vcl/rtl/SysUtils.h"
 
 namespace velmora {
 namespace {
 
-using fixtures::ExactDecimal;
+using test_support::ExactDecimal;
 
 // Control words a caller may have left behind: double, single precision,
 // truncation and rounding down, besides the extended default.

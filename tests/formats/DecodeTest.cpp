@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "formats/Formats.h"
-#include "tests/combine/BmpFixtures.h"
 #include "tests/formats/FormatImages.h"
+#include "tests/support/Paths.h"
+#include "tests/support/TempFolder.h"
 #include "vcl/graphics/Graphics.h"
 
-namespace velmora::fixtures {
+namespace test_support {
 namespace {
 
 // JPEG decoders may upsample the chroma differently: Wine's differs from djpeg by up to 5 on the
@@ -23,7 +24,7 @@ constexpr int kJpegTolerance = 8;
 
 class DecodeTest : public ::testing::Test {
  protected:
-  formats::ImageFormats formats_;
+  velmora::formats::ImageFormats formats_;
   TempFolder folder_;
 };
 
@@ -292,4 +293,4 @@ TEST_F(DecodeTest, HostileFilesRaiseTheFormatsErrorAndKeepThePicture) {
 }
 
 }  // namespace
-}  // namespace velmora::fixtures
+}  // namespace test_support

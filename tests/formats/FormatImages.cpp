@@ -3,9 +3,10 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "tests/combine/BmpFixtures.h"
+#include "tests/support/Paths.h"
+#include "tests/support/TempFolder.h"
 
-namespace velmora::fixtures {
+namespace test_support {
 namespace {
 
 // The PPMs make_images.py writes: "P6\n<w> <h>\n255\n" and the samples.
@@ -55,4 +56,4 @@ FormatImage FormatImageNamed(const std::string& name) {
   throw std::runtime_error("no test image " + name);
 }
 
-}  // namespace velmora::fixtures
+}  // namespace test_support

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora::fixtures {
+namespace test_support {
 
 struct ExpectedPixels {
   int Width = 0;
@@ -32,4 +32,4 @@ std::vector<FormatImage> FormatImages();
 // One file of the folder by name, e.g. "png-rgb8.png".
 FormatImage FormatImageNamed(const std::string& name);
 
-}  // namespace velmora::fixtures
+}  // namespace test_support

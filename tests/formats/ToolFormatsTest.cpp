@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/ChildProcess.h"
-#include "tests/combine/BmpFixtures.h"
 #include "tests/formats/FormatImages.h"
 #include "tests/plugins/decode_format.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Paths.h"
+#include "tests/support/TempFolder.h"
 
-namespace velmora::fixtures {
+namespace test_support {
 namespace {
 
 using Arguments = std::vector<std::string>;
@@ -22,7 +23,7 @@ const Environment kEnglish = {{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "C"}
 class ToolFormatsTest : public ::testing::Test {
  protected:
   ChildResult Run(const Arguments& arguments) {
-    return RunChild(VELMORA_CLI_EXECUTABLE, arguments, Utf8(scratch_.Path()), kEnglish);
+    return RunChild(VELMORA_CLI_EXECUTABLE, arguments, Utf8Of(scratch_.Path()), kEnglish);
   }
   // The greys of a BMP result, rows top-down.
   std::vector<int> ResultGreys(const std::string& file) {
@@ -34,7 +35,7 @@ class ToolFormatsTest : public ::testing::Test {
   std::vector<std::string> FolderEntries() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
-      names.push_back(Utf8(entry.path().filename()));
+      names.push_back(Utf8Of(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -55,7 +56,7 @@ TEST_F(ToolFormatsTest, EachFormatCombinesWithTheRedOfItsPixels) {
   for (const char* name : files) {
     SCOPED_TRACE(name);
     const FormatImage image = FormatImageNamed(name);
-    const std::string output = folder_.Name("r.bmp");
+    const std::string output = folder_.File("r.bmp");
     const ChildResult result = Run({"-o", output, "1", image.File});
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
     const std::vector<int> greys = ResultGreys(output);
@@ -69,7 +70,7 @@ TEST_F(ToolFormatsTest, EachFormatCombinesWithTheRedOfItsPixels) {
   // Half of each of two formats: floor((a + b) / 2), the sums held in 1/256 grey levels.
   const FormatImage png = FormatImageNamed("png-grey8.png");
   const FormatImage tiff = FormatImageNamed("tiff-rgb16.tif");
-  const std::string output = folder_.Name("half.bmp");
+  const std::string output = folder_.File("half.bmp");
   const ChildResult result = Run({"-o", output, "0.5", png.File, "0.5", tiff.File});
   ASSERT_EQ(result.ExitCode, 0) << result.Err;
   const std::vector<int> a = Reds(png.Expected), b = Reds(tiff.Expected);
@@ -96,7 +97,7 @@ TEST_F(ToolFormatsTest, HostileInputsStopTheRunNamingTheRowAndFileAndWriteNothin
       const std::string input = folder_.Write(std::string(why) + "-" + name, content);
       const std::vector<std::string> before = FolderEntries();
       for (const char* output : {"r.png", "r.tif", "r.bmp"}) {
-        const ChildResult result = Run({"-o", folder_.Name(output), "1", row1, "1", input});
+        const ChildResult result = Run({"-o", folder_.File(output), "1", row1, "1", input});
         EXPECT_EQ(result.ExitCode, 1);
         const std::string start = "velmora-cli: row 2 (" + input + "): " + message;
         EXPECT_EQ(result.Err.substr(0, start.size()), start) << result.Err;
@@ -126,20 +127,20 @@ std::vector<std::uint8_t> VtiFile(int width, int height, int grey) {
 }
 
 TEST_F(ToolFormatsTest, APluginThatClaimsPngTakesItOver) {
-  const std::filesystem::path plugins = folder_.Path() / "plugins";
+  const std::filesystem::path plugins = folder_.Native() / "plugins";
   std::filesystem::create_directory(plugins);
   std::filesystem::copy_file(PathOf(VELMORA_PNG_PLUGIN), plugins / "decode_png.spi");
   const std::string input = folder_.Write("picture.png", VtiFile(3, 2, 77));
-  const std::string output = folder_.Name("r.bmp");
+  const std::string output = folder_.File("r.bmp");
 
   ChildResult result = Run({"-o", output, "1", input});
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_NE(result.Err.find("invalid PNG image"), std::string::npos) << result.Err;
 
-  result = Run({"-o", output, "-p", Utf8(plugins), "1", input});
+  result = Run({"-o", output, "-p", Utf8Of(plugins), "1", input});
   ASSERT_EQ(result.ExitCode, 0) << result.Err;
   EXPECT_EQ(ResultGreys(output), std::vector<int>(6, 77));
 }
 
 }  // namespace
-}  // namespace velmora::fixtures
+}  // namespace test_support

@@ -22,7 +22,7 @@
 #include "combine/CombineRows.h"
 #include "combine/StreamRows.h"
 #include "tests/fuzz/FuzzOutcome.h"
-#include "tests/support/OwnedTempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "vcl/graphics/Graphics.h"
 
 namespace {
@@ -37,8 +37,8 @@ constexpr std::int64_t kUnits[] = {256, -256, 128, 512};  // 256 x the coefficie
 
 // The rows' files, in a folder of this process that goes when the fuzzer ends.
 std::string FileInFolder(const std::string& name) {
-  static const test_support::OwnedTempFolder folder("velmora-fuzz-combine-");
-  return (folder.Path() / name).string();
+  static const test_support::TempFolder folder("velmora-fuzz-combine-");
+  return (folder.Native() / name).string();
 }
 
 struct Row {

@@ -5,7 +5,10 @@
 #include <algorithm>
 
 #include "spi/SPIs.h"
-#include "tests/spi/SpiTestSupport.h"
+#include "tests/support/Platform.h"
+#include "tests/support/Plugins.h"
+#include "tests/support/Registry.h"
+#include "tests/support/TempFolder.h"
 
 namespace spi {
 namespace {
@@ -31,12 +34,12 @@ TEST(AppFolder, TheAutomaticSearchFindsThePluginsBesideTheExecutable) {
 // Plug-ins in the Susie folder, beside the executable and in the current folder at once, so
 // that every pass finds files of its own and a pass out of its place shows.
 TEST(AppFolder, TheSusieFolderComesFirstThenTheExecutablesFolderThenTheCurrentFolder) {
-  test::TempFolder susie, current;
+  test_support::TempFolder susie, current;
   susie.AddPlugin("spis_letters");
   current.AddPlugin("spis_am");
-  test::SusieKey key;
+  test_support::SusieKey key;
   key.SetPath(susie.Path());
-  const test::CurrentFolder inCurrent(current.Path());
+  const test_support::CurrentFolder inCurrent(current.Path());
 
   TSPIs set(nullptr);
   set.SetSearchOptions(spsCurrentDir | spsAppDir | spsSusieDir);

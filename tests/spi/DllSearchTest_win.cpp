@@ -8,8 +8,10 @@
 
 #include "spi/DllSearch.h"
 #include "spi/SPIs.h"
-#include "tests/spi/SpiTestSupport.h"
-#include "tests/win32/TestPlatform.h"
+#include "tests/support/Platform.h"
+#include "tests/support/Plugins.h"
+#include "tests/support/Registry.h"
+#include "tests/support/TempFolder.h"
 
 namespace spi {
 namespace {
@@ -17,7 +19,7 @@ namespace {
 constexpr const char* kDep = "velmora_test_dep.dll";
 
 // A copy of the imported DLL in `folder`; its path.
-String PlaceDep(const test::TempFolder& folder) {
+String PlaceDep(const test_support::TempFolder& folder) {
   const String target = folder.Path() + kDep;
   std::filesystem::copy_file(String(VELMORA_TEST_PLUGIN_DIR) + VELMORA_TEST_DIR_SEPARATOR + kDep,
                              target);
@@ -25,7 +27,7 @@ String PlaceDep(const test::TempFolder& folder) {
 }
 
 TEST(PluginImports, AreFoundBesideThePlugin) {
-  test::TempFolder folder;
+  test_support::TempFolder folder;
   const String plugin = folder.AddPlugin("spis_imports_dep");
   PlaceDep(folder);
   const std::unique_ptr<TSPI> spi = CreateSPI(plugin);
@@ -34,19 +36,19 @@ TEST(PluginImports, AreFoundBesideThePlugin) {
 }
 
 TEST(PluginImports, AreNeverTakenFromTheCurrentFolder) {
-  test::TempFolder pluginFolder;
-  test::TempFolder planted;
+  test_support::TempFolder pluginFolder;
+  test_support::TempFolder planted;
   const String plugin = pluginFolder.AddPlugin("spis_imports_dep");
   const String dep = PlaceDep(planted);
-  const test::CurrentFolder current(planted.Path());
+  const test_support::CurrentFolder current(planted.Path());
   EXPECT_EQ(CreateSPI(plugin), nullptr);
-  EXPECT_FALSE(win32::test::IsModuleLoaded(dep));
+  EXPECT_FALSE(test_support::IsModuleLoaded(dep));
 }
 
 TEST(RestrictDllSearch, TakesTheCurrentFolderOutOfTheProcesssDllSearch) {
-  test::TempFolder planted;
+  test_support::TempFolder planted;
   PlaceDep(planted);
-  const test::CurrentFolder current(planted.Path());
+  const test_support::CurrentFolder current(planted.Path());
   // The classic search takes a bare name from the current folder.
   const HMODULE before = LoadLibraryA(kDep);
   EXPECT_NE(before, nullptr);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "spi/SPIs.h"
-#include "tests/spi/SpiTestSupport.h"
+#include "tests/support/Platform.h"
+#include "tests/support/Plugins.h"
+#include "tests/support/Registry.h"
+#include "tests/support/TempFolder.h"
 #include "win32/linux/Win32LinuxTesting.h"
 
 namespace spi {
@@ -15,14 +18,14 @@ class UnknownModulePaths : public ::testing::Test {
   void TearDown() override { VelmoraSetModulePathsUnknown(false); }
 
   // The plug-in's path as a caller may write it, not in the loader's full form.
-  static String GivenName(test::TempFolder& folder, const std::string& plugin) {
+  static String GivenName(test_support::TempFolder& folder, const std::string& plugin) {
     folder.AddPlugin(plugin);
     return folder.Path() + "./" + plugin + ".spi";
   }
 };
 
 TEST_F(UnknownModulePaths, TheWrapperKeepsTheNameItWasGiven) {
-  test::TempFolder folder;
+  test_support::TempFolder folder;
   const String given = GivenName(folder, "spis_in_basic");
   const std::unique_ptr<TSPI> spi = CreateSPI(given);
   ASSERT_NE(spi, nullptr);
@@ -33,7 +36,7 @@ TEST_F(UnknownModulePaths, TheWrapperKeepsTheNameItWasGiven) {
 }
 
 TEST_F(UnknownModulePaths, AMissingEntryPointIsReportedWithTheGivenName) {
-  test::TempFolder folder;
+  test_support::TempFolder folder;
   const String given = GivenName(folder, "spis_in_nopreview");
   const std::unique_ptr<TSPI> spi = CreateSPI(given);
   ASSERT_NE(spi, nullptr);

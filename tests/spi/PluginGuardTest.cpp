@@ -8,14 +8,17 @@
 
 #include "spi/PluginGuard.h"
 #include "spi/SPIs.h"
-#include "tests/spi/SpiTestSupport.h"
+#include "tests/support/Platform.h"
+#include "tests/support/Plugins.h"
+#include "tests/support/Registry.h"
+#include "tests/support/TempFolder.h"
 
 namespace spi {
 namespace {
 
 using guard_detail::FpuControl;
 using guard_detail::SaveFpuControl;
-using test::PluginPath;
+using test_support::PluginPath;
 
 // The raw GetPluginInfo of a test plug-in, loaded for the test's lifetime.
 class RawPlugin {
@@ -164,20 +167,20 @@ TEST(CallPluginDeathTest, FaultsOutsideGuardedCallsStillEndTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        test::QuietCrashes();
+        test_support::QuietCrashes();
         EXPECT_NE(CreateSPI(PluginPath("spis_in_basic")), nullptr);
         FaultInHostCode();
       },
-      test::EndedByAccessViolation, test::AccessViolationReport());
+      test_support::EndedByAccessViolation, test_support::AccessViolationReport());
   EXPECT_EXIT(
       {
-        test::QuietCrashes();
+        test_support::QuietCrashes();
         const std::unique_ptr<TInSPI> spi = TInSPI::Create(PluginPath("spis_in_basic"));
         HLOCAL info = nullptr;
         HLOCAL bits = nullptr;
         spi->GetPicture("", 0, kSusieInputFile, &info, &bits, FaultingCallback, 0);
       },
-      test::EndedByAccessViolation, test::AccessViolationReport());
+      test_support::EndedByAccessViolation, test_support::AccessViolationReport());
 }
 
 }  // namespace

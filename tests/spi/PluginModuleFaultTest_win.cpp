@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "spi/SPIs.h"
-#include "tests/spi/SpiTestSupport.h"
+#include "tests/support/Platform.h"
+#include "tests/support/Plugins.h"
+#include "tests/support/Registry.h"
+#include "tests/support/TempFolder.h"
 
 namespace spi {
 namespace {
 
 TEST(PluginModuleFault, AFaultAtStartUpMeansNoPluginAndTheSearchGoesOn) {
-  test::TempFolder folder;
+  test_support::TempFolder folder;
   folder.AddPlugin("spis_attach_fault", "a.spi");
   folder.AddPlugin("spis_jpg", "b.spi");
   TSPIs set(nullptr);
@@ -20,7 +23,7 @@ TEST(PluginModuleFault, AFaultAtStartUpMeansNoPluginAndTheSearchGoesOn) {
 }
 
 TEST(PluginModuleFault, AFaultAtShutDownStillFreesTheWrapper) {
-  test::TempFolder folder;
+  test_support::TempFolder folder;
   folder.AddPlugin("spis_detach_fault", "a.spi");
   folder.AddPlugin("spis_jpg", "b.spi");
   TSPIs set(nullptr);

@@ -9,16 +9,18 @@
 #include <stdexcept>
 
 #include "spi/SPIs.h"
-#include "tests/spi/SpiTestSupport.h"
-#include "tests/win32/TestPlatform.h"
+#include "tests/support/Platform.h"
+#include "tests/support/Plugins.h"
+#include "tests/support/Registry.h"
+#include "tests/support/TempFolder.h"
 #include "vcl/graphics/Graphics.h"
 
 namespace spi {
 namespace {
 
-using test::PluginPath;
-using test::TempFolder;
-using win32::test::IsModuleLoaded;
+using test_support::IsModuleLoaded;
+using test_support::PluginPath;
+using test_support::TempFolder;
 
 class TGraphicA : public vcl::TBitmap {
   VCL_GRAPHIC_CLASS(TGraphicA, vcl::TBitmap)
@@ -180,8 +182,8 @@ TEST_F(SPISet, ListsOnlyPlainReadOnlyAndArchiveFiles) {
   std::filesystem::permissions(readOnly, std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::remove);
   folder.AddPlugin("spis_in_basic");
-  test::HideFile(folder.Path(), "spis_in_basic.spi");
-  folder.AddFolder("folder.spi");
+  test_support::HideFile(folder.Path(), "spis_in_basic.spi");
+  folder.MakeFolder("folder.spi");
   auto set = NewSet();
   std::vector<String> found;
   set->OnSearching = [&](vcl::TObject*, const String& path, bool&) { found.push_back(path); };
@@ -294,7 +296,7 @@ TEST_F(SPISet, APluginThatCrashesWhileProbedEndsTheSearchWithAnErrorNamingIt) {
 // ---- Ownership -----------------------------------------------------------------------------
 
 TEST_F(SPISet, OwnsItsWrappersAndFreesThemFirstToLast) {
-  test::EventLog log;
+  test_support::EventLog log;
   auto set = NewSet();
   AddPlugin(*set, "spis_logged_b");
   AddPlugin(*set, "spis_logged_a");

@@ -9,14 +9,16 @@
 #include <utility>
 
 #include "spi/SPIs.h"
-#include "tests/spi/SpiTestSupport.h"
-#include "tests/win32/TestPlatform.h"
+#include "tests/support/Platform.h"
+#include "tests/support/Plugins.h"
+#include "tests/support/Registry.h"
+#include "tests/support/TempFolder.h"
 #include "vcl/rtl/TextConv.h"
 
 namespace spi {
 namespace {
 
-using test::PluginPath;
+using test_support::PluginPath;
 
 struct KindCase {
   const char* plugin;
@@ -58,13 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.plugin); });
 
 TEST(CreateSPI, ReturnsNilForFilesThatAreNoLoadableModule) {
-  test::TempFolder folder;
+  test_support::TempFolder folder;
   EXPECT_EQ(CreateSPI(folder.Path() + "missing.spi"), nullptr);
-  EXPECT_EQ(CreateSPI(folder.AddFile("text.spi", "not a module")), nullptr);
+  EXPECT_EQ(CreateSPI(folder.Write("text.spi", "not a module")), nullptr);
 }
 
 TEST(CreateSPI, LoadsTwiceAndReadsTwoSeriesButLeavesOneLoadReference) {
-  test::EventLog log;
+  test_support::EventLog log;
   const String path = PluginPath("spis_logged_a");
   std::unique_ptr<TSPI> spi = CreateSPI(path);
   ASSERT_NE(spi, nullptr);
@@ -76,10 +78,10 @@ TEST(CreateSPI, LoadsTwiceAndReadsTwoSeriesButLeavesOneLoadReference) {
     expected.insert(expected.end(), series.begin(), series.end());
   EXPECT_EQ(log.Lines(), expected);
   // The probe's unload dropped one of two references: the module stays until the wrapper goes.
-  EXPECT_TRUE(win32::test::IsModuleLoaded(spi->FileName()));
+  EXPECT_TRUE(test_support::IsModuleLoaded(spi->FileName()));
   spi.reset();
   EXPECT_EQ(log.Lines().back(), "a detach");
-  EXPECT_FALSE(win32::test::IsModuleLoaded(path));
+  EXPECT_FALSE(test_support::IsModuleLoaded(path));
 }
 
 TEST(TSPI, ReadsFileNameDescriptionAndFormatEntries) {
@@ -152,7 +154,7 @@ TEST_P(Refusal, NamesTheFirstMissingEntryPointAndTheModule) {
     const String expected = String(c.missing) + "は[" + path + "]では使えないSusie Plugin APIです";
     EXPECT_TRUE(vcl::SameText(e.Message(), expected)) << e.Message();
   }
-  EXPECT_FALSE(win32::test::IsModuleLoaded(path));
+  EXPECT_FALSE(test_support::IsModuleLoaded(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.cls->Name) + "_" + info.param.plugin; });
 
 TEST(TSPI, ConstructorNamesTheFileItCouldNotLoad) {
-  test::TempFolder folder;
+  test_support::TempFolder folder;
   const String path = folder.Path() + "missing.spi";
   try {
     TSPI::Create(path);
@@ -312,7 +314,7 @@ TEST_P(PluginFaultWhileProbed, PassesOutOfCreateSPIAsAnExceptionNamingTheFile) {
     EXPECT_TRUE(vcl::SameText(e.Message(), path + ":" + c.message)) << e.Message();
   }
   // The partly built probe was freed, and the process goes on: the next plug-in loads.
-  EXPECT_FALSE(win32::test::IsModuleLoaded(path));
+  EXPECT_FALSE(test_support::IsModuleLoaded(path));
   EXPECT_NE(CreateSPI(PluginPath("spis_in_basic")), nullptr);
 }
 

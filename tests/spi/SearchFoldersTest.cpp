@@ -6,15 +6,17 @@
 #include <filesystem>
 
 #include "spi/SPIs.h"
-#include "tests/spi/SpiTestSupport.h"
-#include "tests/win32/TestPlatform.h"
+#include "tests/support/Platform.h"
+#include "tests/support/Plugins.h"
+#include "tests/support/Registry.h"
+#include "tests/support/TempFolder.h"
 
 namespace spi {
 namespace {
 
-using test::CurrentFolder;
-using test::SusieKey;
-using test::TempFolder;
+using test_support::CurrentFolder;
+using test_support::SusieKey;
+using test_support::TempFolder;
 
 std::vector<String> SearchedFiles(TSPISearchOptions options) {
   TSPIs set(nullptr);
@@ -35,12 +37,12 @@ TEST(SearchFolders, TheSusieFolderIsThePathValueOfTheViewersKeyAndIsSearchedFirs
   TempFolder folder;
   folder.AddPlugin("spis_jpg");
   // An expandable string is used as stored: a folder literally named %...% is searched.
-  const String literal = folder.AddFolder("%VELMORA_SPI_UNEXPANDED%");
-  std::filesystem::copy_file(std::filesystem::path(test::PluginPath("spis_bmp")),
+  const String literal = folder.MakeFolder("%VELMORA_SPI_UNEXPANDED%");
+  std::filesystem::copy_file(std::filesystem::path(test_support::PluginPath("spis_bmp")),
                              std::filesystem::path(literal) / "spis_bmp.spi");
   TempFolder expanded;
   expanded.AddPlugin("spis_letters");
-  test::SetEnvironment("VELMORA_SPI_UNEXPANDED", WithoutTrailingDelimiter(expanded.Path()));
+  test_support::SetEnvironment("VELMORA_SPI_UNEXPANDED", WithoutTrailingDelimiter(expanded.Path()));
   // A plug-in in the current folder: a Susie folder taken as empty would search it.
   TempFolder current;
   current.AddPlugin("spis_letters");
@@ -66,12 +68,12 @@ TEST(SearchFolders, TheSusieFolderIsThePathValueOfTheViewersKeyAndIsSearchedFirs
       {"empty string", [](SusieKey& key, const String&, const String&) { key.SetPath(""); }, {}},
       {"value of another type",
        [](SusieKey&, const String&, const String&) {
-         win32::test::SetRegistryDword(SusiePluginRegistryKey(), "Path", 1);
+         test_support::SetRegistryDword(SusiePluginRegistryKey(), "Path", 1);
        },
        {}},
       {"key without the value",
        [](SusieKey&, const String& f, const String&) {
-         win32::test::SetRegistryString(SusiePluginRegistryKey(), "Folder", f, REG_SZ);
+         test_support::SetRegistryString(SusiePluginRegistryKey(), "Folder", f, REG_SZ);
        },
        {}},
       {"no key", [](SusieKey&, const String&, const String&) {}, {}},
@@ -81,7 +83,7 @@ TEST(SearchFolders, TheSusieFolderIsThePathValueOfTheViewersKeyAndIsSearchedFirs
     c.set(key, folder.Path(), literal);
     EXPECT_EQ(SearchedFiles(spsSusieDir), c.expected) << c.why;
   }
-  test::UnsetEnvironment("VELMORA_SPI_UNEXPANDED");
+  test_support::UnsetEnvironment("VELMORA_SPI_UNEXPANDED");
 
   // The Susie folder's pass comes first, whatever the order of the options' bits.
   SusieKey key;

@@ -5,22 +5,24 @@
 #include <filesystem>
 
 #include "spi/SPIs.h"
-#include "tests/spi/SpiTestSupport.h"
-#include "tests/win32/TestPlatform.h"
+#include "tests/support/Platform.h"
+#include "tests/support/Plugins.h"
+#include "tests/support/Registry.h"
+#include "tests/support/TempFolder.h"
 
 namespace spi {
 namespace {
 
-using test::TempFolder;
+using test_support::TempFolder;
 
 class SearchPasses : public ::testing::Test {
  protected:
   SearchPasses() : saved_(std::filesystem::current_path()) {}
   ~SearchPasses() override {
     std::filesystem::current_path(saved_);
-    test::UnsetEnvironment("VELMORA_SYSTEMDIR");
-    test::UnsetEnvironment("VELMORA_WINDOWSDIR");
-    win32::test::ClearRegistry(SusiePluginRegistryKey());
+    test_support::UnsetEnvironment("VELMORA_SYSTEMDIR");
+    test_support::UnsetEnvironment("VELMORA_WINDOWSDIR");
+    test_support::ClearRegistry(SusiePluginRegistryKey());
   }
   static std::vector<String> Searched(TSPIs& set) {
     std::vector<String> found;
@@ -41,10 +43,10 @@ TEST_F(SearchPasses, VisitTheFoldersInTheirFixedOrder) {
   current.AddPlugin("spis_bmp");
   system.AddPlugin("spis_letters");
   windows.AddPlugin("spis_am");
-  win32::test::SetRegistryString(SusiePluginRegistryKey(), "Path", susie.Path(), REG_SZ);
+  test_support::SetRegistryString(SusiePluginRegistryKey(), "Path", susie.Path(), REG_SZ);
   std::filesystem::current_path(current.Path());
-  test::SetEnvironment("VELMORA_SYSTEMDIR", system.Path());
-  test::SetEnvironment("VELMORA_WINDOWSDIR", windows.Path());
+  test_support::SetEnvironment("VELMORA_SYSTEMDIR", system.Path());
+  test_support::SetEnvironment("VELMORA_WINDOWSDIR", windows.Path());
   TSPIs set(nullptr);
   set.SetSearchOptions(spsWindowsDir | spsSystemDir | spsCurrentDir | spsAppDir | spsSusieDir);
   EXPECT_EQ(Searched(set), (std::vector<String>{"spis_jpg.spi", "spis_bmp.spi", "spis_letters.spi",
@@ -58,7 +60,7 @@ TEST_F(SearchPasses, AFolderVisitedTwiceLoadsItsFilesOnce) {
   TempFolder current;
   current.AddPlugin("spis_bmp");
   std::filesystem::current_path(current.Path());
-  test::SetEnvironment("VELMORA_SYSTEMDIR", current.Path());
+  test_support::SetEnvironment("VELMORA_SYSTEMDIR", current.Path());
   TSPIs set(nullptr);
   set.SetSearchOptions(spsCurrentDir | spsSystemDir);
   EXPECT_EQ(Searched(set), std::vector<String>{"spis_bmp.spi"});
@@ -75,10 +77,10 @@ TEST_F(SearchPasses, AFolderThatTheSystemCannotReportIsNotVisited) {
   std::filesystem::path longPath(deep.Path());
   for (int i = 0; i < 4; ++i) longPath /= String(80, static_cast<char>('a' + i));
   std::filesystem::create_directories(longPath);
-  std::filesystem::copy_file(std::filesystem::path(test::PluginPath("spis_jpg")),
+  std::filesystem::copy_file(std::filesystem::path(test_support::PluginPath("spis_jpg")),
                              longPath / "spis_jpg.spi");
   for (const String& reported : {String(), longPath.string()}) {
-    test::SetEnvironment("VELMORA_SYSTEMDIR", reported);
+    test_support::SetEnvironment("VELMORA_SYSTEMDIR", reported);
     TSPIs set(nullptr);
     set.SetSearchOptions(spsSystemDir);
     EXPECT_EQ(Searched(set), std::vector<String>{}) << reported;

@@ -7,7 +7,10 @@
 #include <system_error>
 
 #include "spi/SPIs.h"
-#include "tests/spi/SpiTestSupport.h"
+#include "tests/support/Platform.h"
+#include "tests/support/Plugins.h"
+#include "tests/support/Registry.h"
+#include "tests/support/TempFolder.h"
 #include "win32/Win32.h"
 
 namespace spi {
@@ -28,8 +31,9 @@ class PlacedPlugin {
       : name_("velmora-test-" + std::to_string(std::random_device()()) + ".spi"),
         path_(folder / name_) {
     std::error_code error;
-    placed_ = !folder.empty() && std::filesystem::copy_file(
-                                     std::filesystem::path(test::PluginPath(plugin)), path_, error);
+    placed_ = !folder.empty() &&
+              std::filesystem::copy_file(std::filesystem::path(test_support::PluginPath(plugin)),
+                                         path_, error);
   }
   ~PlacedPlugin() {
     std::error_code ignored;

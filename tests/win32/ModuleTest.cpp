@@ -7,7 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "tests/win32/TestPlatform.h"
+#include "tests/support/Platform.h"
+#include "tests/support/Registry.h"
 #include "win32/ProcAs.h"
 #include "win32/Win32.h"
 
@@ -93,11 +94,11 @@ TEST(Module, EachLoadHoldsOneReference) {
   EXPECT_EQ(second, first);
 
   ASSERT_TRUE(FreeLibrary(first));
-  EXPECT_TRUE(win32::test::IsModuleLoaded(kProbePath)) << "one reference is left";
+  EXPECT_TRUE(test_support::IsModuleLoaded(kProbePath)) << "one reference is left";
   EXPECT_NE(GetProcAddress(second, "GetPluginInfo"), nullptr);
 
   ASSERT_TRUE(FreeLibrary(second));
-  EXPECT_FALSE(win32::test::IsModuleLoaded(kProbePath)) << "the last reference unloads it";
+  EXPECT_FALSE(test_support::IsModuleLoaded(kProbePath)) << "the last reference unloads it";
   char path[MAX_PATH];
   EXPECT_EQ(GetModuleFileNameA(first, path, sizeof path), 0u) << "an unloaded module has no name";
 }

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/win32/TestPlatform.h"
+#include "tests/support/Platform.h"
+#include "tests/support/Registry.h"
 #include "win32/Win32.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST(Palette, GivesBackItsEntries) {
 }
 
 TEST(Palette, SelectingReturnsThePreviousPaletteForRestoring) {
-  win32::test::DeviceContext dc;
+  test_support::DeviceContext dc;
   HPALETTE palette = MakePalette(4);
   ASSERT_NE(palette, nullptr);
 
@@ -65,7 +66,7 @@ TEST(Palette, SelectingReturnsThePreviousPaletteForRestoring) {
 }
 
 TEST(Palette, StretchModeReturnsThePreviousMode) {
-  win32::test::DeviceContext dc;
+  test_support::DeviceContext dc;
   EXPECT_EQ(SetStretchBltMode(dc.get(), COLORONCOLOR), BLACKONWHITE);
   EXPECT_EQ(SetStretchBltMode(dc.get(), HALFTONE), COLORONCOLOR);
   EXPECT_EQ(SetStretchBltMode(dc.get(), 9), 0) << "no such mode";

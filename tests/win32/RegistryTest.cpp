@@ -6,7 +6,8 @@
 #include <cctype>
 #include <string>
 
-#include "tests/win32/TestPlatform.h"
+#include "tests/support/Platform.h"
+#include "tests/support/Registry.h"
 #include "win32/Win32.h"
 
 namespace {
@@ -18,12 +19,12 @@ class Registry : public testing::Test {
     root_ = std::string("Software\\VelmoraTests\\") +
             testing::UnitTest::GetInstance()->current_test_info()->name();
     key_ = root_ + "\\Viewer\\Plug-in";
-    win32::test::ClearRegistry(root_);
-    win32::test::SetRegistryString(key_, "Path", "C:\\plugins", REG_SZ);
-    win32::test::SetRegistryString(key_, "Expandable", "%HOME%\\spi", REG_EXPAND_SZ);
-    win32::test::SetRegistryDword(key_, "Count", 7);
+    test_support::ClearRegistry(root_);
+    test_support::SetRegistryString(key_, "Path", "C:\\plugins", REG_SZ);
+    test_support::SetRegistryString(key_, "Expandable", "%HOME%\\spi", REG_EXPAND_SZ);
+    test_support::SetRegistryDword(key_, "Count", 7);
   }
-  void TearDown() override { win32::test::ClearRegistry(root_); }
+  void TearDown() override { test_support::ClearRegistry(root_); }
 
   static HKEY Open(const std::string& subkey, LSTATUS expected = ERROR_SUCCESS) {
     HKEY key = nullptr;

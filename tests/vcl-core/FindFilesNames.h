@@ -1,7 +1,0 @@
-// Name of a file that FindFiles must treat as hidden: on Linux its leading
-// '.' hides it, on Windows the attribute that MarkHidden gives it.
-#pragma once
-
-namespace vcl_test {
-inline constexpr const char* kHiddenName = ".hidden.spi";
-}  // namespace vcl_test

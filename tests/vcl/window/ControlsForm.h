@@ -1,0 +1,32 @@
+// The test form of the grid, scroll box, image and file dialogs: every
+// control as the main and result windows use it, with the same settings, on
+// one form. Tests attach their own handlers; the demo program fills it with
+// sample content for the screenshots.
+#pragma once
+
+#include "vcl/window/Dialogs.h"
+#include "vcl/window/ExtCtrls.h"
+#include "vcl/window/ExtDlgs.h"
+#include "vcl/window/Forms.h"
+#include "vcl/window/Grids.h"
+#include "vcl/window/ScrollBox.h"
+
+namespace test_support {
+
+class TControlsForm : public vcl::TForm {
+ public:
+  explicit TControlsForm(vcl::TComponent* owner);
+
+  vcl::TStringGrid* StringGrid1 = nullptr;  // the row table: 3 x 7, heading row and column
+  vcl::TScrollBox* ScrollBox1 = nullptr;    // anchored on all sides, tracking
+  vcl::TImage* Image1 = nullptr;            // auto-sized, in the scroll box
+  vcl::TImage* Image2 = nullptr;            // never visible
+  vcl::TOpenPictureDialog* OpenPictureDialog1 = nullptr;
+  vcl::TSaveDialog* SaveDialog1 = nullptr;
+};
+
+// Sizes of the layout, for tests that compute points on it.
+inline constexpr int kGridLeft = 0, kGridTop = 32, kGridWidth = 402, kGridHeight = 137;
+inline constexpr int kBoxLeft = 410, kBoxTop = 0, kBoxWidth = 225, kBoxHeight = 205;
+
+}  // namespace test_support
