@@ -166,10 +166,23 @@ void TForm1::BitBtn1Click(TObject*) {
   }
   const TRunTitle title;
   const THourGlass hourGlass;
-  CombineRows(
-      [this](int column, int row) { return StringGrid1->Cells(column, row); }, LastRow,
-      Edit1->Text(), CheckBox1->Checked(), Form2->Image1->Picture(), Form2->Image2->Picture(),
-      [](int row, int rowCount) { Application().SetTitle(RunProgressTitle(row, rowCount)); });
+  const CellAccessor cells = [this](int column, int row) {
+    return StringGrid1->Cells(column, row);
+  };
+  const RowProgress showInTitle = [](int row, int rowCount) {
+    Application().SetTitle(RunProgressTitle(row, rowCount));
+  };
+  // Lowered before the run, so that it stays lowered when the run stops on an error.
+  LastRow = TrimmedLastRow(cells, LastRow);
+  CombineRows({
+      .cells = cells,
+      .lastRow = LastRow,
+      .constantText = Edit1->Text(),
+      .stretch = CheckBox1->Checked(),
+      .result = Form2->Image1->Picture(),
+      .loadBuffer = Form2->Image2->Picture(),
+      .progress = showInTitle,
+  });
   Form2->ShowResult();
 }
 

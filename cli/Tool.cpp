@@ -29,9 +29,8 @@ struct RunPlace {
 void WriteError(Language language, const std::string& text) {
   // In Japanese the program's text, with the full stop its error box adds.
   const std::string line = "velmora-cli: " + text;
-  WriteText(
-      Stream::kErr,
-      (language == Language::kJapanese ? vcl::ErrorBoxText(line) : line) + "\n");
+  WriteText(Stream::kErr,
+            (language == Language::kJapanese ? vcl::ErrorBoxText(line) : line) + "\n");
 }
 
 int UsageFailure(Language language, const UsageError& error) {
@@ -87,18 +86,22 @@ void Save(const CommandLine& command, vcl::TPicture& result) {
 void Combine(const CommandLine& command, const RowTable& rows, Language language, RunPlace& place) {
   vcl::TPicture result;
   vcl::TPicture loadBuffer;
-  int lastRow = rows.RowCount();
   ProgressLine progress(!command.quiet && IsTerminal(Stream::kErr), language);
-  const CellAccessor cells = [&rows](int column, int row) { return rows.Cell(column, row); };
-  const RowProgress report = [&](int row, int rowCount) {
-    place = {RunPlace::kRow, row};
-    progress.Show(row, rowCount, rows.Cell(kFileColumn, row));
+  const CombineRequest request{
+      .cells = [&rows](int column, int row) { return rows.Cell(column, row); },
+      .lastRow = rows.RowCount(),
+      .constantText = command.constant,
+      .stretch = command.stretch,
+      .result = result,
+      .loadBuffer = loadBuffer,
+      .progress =
+          [&](int row, int rowCount) {
+            place = {RunPlace::kRow, row};
+            progress.Show(row, rowCount, rows.Cell(kFileColumn, row));
+          },
   };
   // Bitmap files stream; any other row takes the whole run back to row by row.
-  if (!StreamRows(cells, lastRow, command.constant, command.stretch, result, report,
-                  command.threads)) {
-    CombineRows(cells, lastRow, command.constant, command.stretch, result, loadBuffer, report);
-  }
+  if (!StreamRows(request, command.threads)) CombineRows(request);
   progress.Clear();
   place = {RunPlace::kSaving, 0};
   Save(command, result);

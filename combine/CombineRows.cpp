@@ -29,13 +29,13 @@ void MakeResultStore(vcl::TBitmap& image) {
 
 }  // namespace
 
-namespace rows {
-
-int TrimmedRowCount(const CellAccessor& cells, int lastRow) {
+int TrimmedLastRow(const CellAccessor& cells, int lastRow) {
   int n = std::max(lastRow, 1);
   while (n > 1 && !RowComplete(cells, n)) --n;
   return n;
 }
+
+namespace rows {
 
 IndexedContributions RowTable(const CellAccessor& cells, int row, RowPosition position,
                               const PixelIndices& image) {
@@ -45,17 +45,15 @@ IndexedContributions RowTable(const CellAccessor& cells, int row, RowPosition po
 
 }  // namespace rows
 
-void CombineRows(const CellAccessor& cells, int& lastRow, const vcl::String& constantText,
-                 bool stretch, vcl::TPicture& result, vcl::TPicture& loadBuffer,
-                 const RowProgress& progress) {
+int CombineRows(const CombineRequest& request) {
   using rows::RowTable;
-  const int rowCount = rows::TrimmedRowCount(cells, lastRow);
-  lastRow = rowCount;
-  const std::int64_t constantUnits = ConstantUnits(ConstantValue(constantText));
+  const CellAccessor& cells = request.cells;
+  const int rowCount = TrimmedLastRow(cells, request.lastRow);
+  const std::int64_t constantUnits = ConstantUnits(ConstantValue(request.constantText));
 
-  progress(1, rowCount);
-  result.LoadFromFile(cells(kFileColumn, 1));
-  vcl::TBitmap& store = *result.Bitmap();
+  request.progress(1, rowCount);
+  request.result.LoadFromFile(cells(kFileColumn, 1));
+  vcl::TBitmap& store = *request.result.Bitmap();
   Sums sums(store.Width(), store.Height());
   if (sums.Width() > 0 && sums.Height() > 0) {
     PixelIndices first(store, sums.Width());
@@ -64,11 +62,11 @@ void CombineRows(const CellAccessor& cells, int& lastRow, const vcl::String& con
   MakeResultStore(store);
 
   for (int row = 2; row <= rowCount; ++row) {
-    progress(row, rowCount);
+    request.progress(row, rowCount);
     // Only one input image in memory at a time: the previous one goes first.
-    loadBuffer.SetGraphic(nullptr);
-    loadBuffer.LoadFromFile(cells(kFileColumn, row));
-    vcl::TBitmap& image = *loadBuffer.Bitmap();
+    request.loadBuffer.SetGraphic(nullptr);
+    request.loadBuffer.LoadFromFile(cells(kFileColumn, row));
+    vcl::TBitmap& image = *request.loadBuffer.Bitmap();
     const int width = std::min(sums.Width(), image.Width());
     const int height = std::min(sums.Height(), image.Height());
     if (width <= 0 || height <= 0) continue;
@@ -76,11 +74,12 @@ void CombineRows(const CellAccessor& cells, int& lastRow, const vcl::String& con
     sums.Add(indices, RowTable(cells, row, RowPosition::kLater, indices), width, height);
   }
 
-  if (stretch) {
+  if (request.stretch) {
     sums.WriteStretched(store);
   } else {
     sums.WriteClamped(store, constantUnits);
   }
+  return rowCount;
 }
 
 }  // namespace velmora

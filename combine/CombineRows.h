@@ -22,23 +22,34 @@ using CellAccessor = std::function<vcl::String(int column, int row)>;
 // Called with (k, N) just before the file of row k is loaded.
 using RowProgress = std::function<void(int row, int rowCount)>;
 
-// Runs rows 1..N, N being lastRow lowered to the last row with both cells
-// filled (lastRow keeps that value). Precondition: both cells of row 1 are
-// filled. On success `result` holds a bitmap of row 1's size whose pixels are
-// greys g x 0x010101, 24 bits per pixel (32 when row 1's image had 32).
-// Errors stop the run at once with their message: a text that is not a
+// What one run combines and where it writes. The pictures are the caller's and
+// outlive the call.
+struct CombineRequest {
+  CellAccessor cells;
+  int lastRow;  // the last row to consider, before trimming
+  vcl::String constantText;
+  bool stretch;               // brightness stretch instead of clamping
+  vcl::TPicture& result;      // gets row 1's image, then the sums, then the result
+  vcl::TPicture& loadBuffer;  // holds rows 2..N in turn, each replacing the one before
+  RowProgress progress;
+};
+
+// N: lastRow lowered to the last row with both cells filled; row 1 ends the
+// search. A run trims before anything can fail, so a caller that keeps the
+// last row across runs, failed ones too, lowers it with this first.
+int TrimmedLastRow(const CellAccessor& cells, int lastRow);
+
+// Runs rows 1..N of the request and returns N. Precondition: both cells of
+// row 1 are filled. On success `result` holds a bitmap of row 1's size whose
+// pixels are greys g x 0x010101, 24 bits per pixel (32 when row 1's image had
+// 32). Errors stop the run at once with their message: a text that is not a
 // number (EConvertError), a file that cannot be loaded (the picture's
 // errors), and EDivByZero when stretching sums that are all equal.
-// `loadBuffer` holds rows 2..N in turn, each replacing the one before.
-void CombineRows(const CellAccessor& cells, int& lastRow, const vcl::String& constantText,
-                 bool stretch, vcl::TPicture& result, vcl::TPicture& loadBuffer,
-                 const RowProgress& progress);
+int CombineRows(const CombineRequest& request);
 
 // The steps that the streaming engine (combine/StreamRows.h) takes as this
 // one does.
 namespace rows {
-// N: lastRow lowered past rows missing a cell; row 1 ends the search.
-int TrimmedRowCount(const CellAccessor& cells, int lastRow);
 // Row `row`'s table for its image. The coefficient is converted only now,
 // after the row's file has loaded and only for a row with pixels to combine.
 IndexedContributions RowTable(const CellAccessor& cells, int row, RowPosition position,

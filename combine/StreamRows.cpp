@@ -185,17 +185,16 @@ class Pass {
 
 }  // namespace
 
-bool StreamRows(const CellAccessor& cells, int& lastRow, const vcl::String& constantText,
-                bool stretch, vcl::TPicture& result, const RowProgress& progress, int threads) {
-  const int rowCount = rows::TrimmedRowCount(cells, lastRow);
-  if (!CanStream(cells, rowCount)) return false;
-  lastRow = rowCount;
-  const std::int64_t constantUnits = ConstantUnits(ConstantValue(constantText));
+std::optional<int> StreamRows(const CombineRequest& request, int threads) {
+  const CellAccessor& cells = request.cells;
+  const int rowCount = TrimmedLastRow(cells, request.lastRow);
+  if (!CanStream(cells, rowCount)) return std::nullopt;
+  const std::int64_t constantUnits = ConstantUnits(ConstantValue(request.constantText));
 
   std::vector<Input> inputs;
   vcl::TBitmap* store = nullptr;
   for (int row = 1; row <= rowCount; ++row) {
-    progress(row, rowCount);
+    request.progress(row, rowCount);
     Input input;
     input.file = cells(kFileColumn, row);
     {
@@ -207,7 +206,7 @@ bool StreamRows(const CellAccessor& cells, int& lastRow, const vcl::String& cons
       input.height = input.layout.Height;
       input.table = rows::RowTable(cells, 1, RowPosition::kFirst, IndicesOf(input));
       // Row 1's size and width of pixel, 24 or 32 bits, as CombineRows makes it.
-      store = result.Bitmap();
+      store = request.result.Bitmap();
       store->SetSize(0, 0);
       store->SetPixelFormat(input.layout.BitCount == 32 ? vcl::pf32bit : vcl::pf24bit);
       store->SetSize(input.width, input.height);
@@ -238,9 +237,9 @@ bool StreamRows(const CellAccessor& cells, int& lastRow, const vcl::String& cons
     };
   };
   std::int64_t lo = 0, hi = 0;
-  if (!stretch) {
+  if (!request.stretch) {
     pass.Run(write(kernels::ClampLevel{constantUnits}), lo, hi);
-    return true;
+    return rowCount;
   }
   pass.Run(
       [width](const auto* sums, int, int rows, std::int64_t& low, std::int64_t& high) {
@@ -250,7 +249,7 @@ bool StreamRows(const CellAccessor& cells, int& lastRow, const vcl::String& cons
       lo, hi);
   if (hi == lo) throw vcl::EDivByZero(vcl::msg::kDivByZero);
   pass.Run(write(kernels::StretchLevel(lo, hi)), lo, hi);
-  return true;
+  return rowCount;
 }
 
 }  // namespace velmora

@@ -15,15 +15,17 @@
 // and per thread a strip of sums and of one input's rows.
 #pragma once
 
+#include <optional>
+
 #include "combine/CombineRows.h"
 
 namespace velmora {
 
-// Returns false, having done nothing (no report, lastRow unchanged), when a
-// row's file is of another kind (or row 1's image has no pixels), unless a row
-// before it fails: the caller then runs CombineRows. threads < 1: one per
-// processor.
-bool StreamRows(const CellAccessor& cells, int& lastRow, const vcl::String& constantText,
-                bool stretch, vcl::TPicture& result, const RowProgress& progress, int threads);
+// Returns N as CombineRows does. Returns nothing, having done nothing (no
+// report), when a row's file is of another kind (or row 1's image has no
+// pixels), unless a row before it fails: the caller then runs CombineRows on
+// the same request. The load buffer is not used: rows are read straight from
+// their files. threads < 1: one per processor.
+std::optional<int> StreamRows(const CombineRequest& request, int threads);
 
 }  // namespace velmora

@@ -181,19 +181,39 @@ TEST(CombineRowsTest, LaterRowsCountOnlyWhereTheyOverlapRowOneAtTheTopLeft) {
   EXPECT_EQ(larger.Greys(), (std::vector<int>{11, 12, 21, 22}));
 }
 
+// Both engines return the trimmed last row, also the row-by-row one when the
+// streaming one declines a row of another kind.
 TEST(CombineRowsTest, TrimmingLowersLastRowToTheLastCompleteRowAndKeepsIt) {
-  TempFolder folder;
-  const std::string file = folder.Bmp("a.bmp", GreyImage::Uniform(1, 1, 7));
-  EngineRun run;
-  run.Row(1, "1", file).Row(2, "1", file).Row(3, "1", file);
-  run.Row(4, "1", "").Row(5, "", file).LastRow(5);
-  ASSERT_NO_THROW(run.Run());
-  EXPECT_EQ(run.LastRowAfter(), 3);
-  EXPECT_EQ(run.Grey(0, 0), 21);
-  ASSERT_NO_THROW(run.Run());
-  EXPECT_EQ(run.LastRowAfter(), 3);
-  ASSERT_EQ(run.Progress().size(), 3u);
-  EXPECT_EQ(run.Progress().back().RowCount, 3);
+  struct TrimCase {
+    const char* why;
+    int threads;  // 0: row by row
+    bool iconAsRowThree;
+    bool streamed;
+    int grey;  // 7 for each bitmap row up to row 3
+  };
+  const TrimCase cases[] = {
+      {"row by row", 0, false, false, 21},
+      {"streaming", 2, false, true, 21},
+      {"streaming declines the icon", 2, true, false, 14},
+  };
+  for (const TrimCase& c : cases) {
+    SCOPED_TRACE(c.why);
+    TempFolder folder;
+    const std::string file = folder.Bmp("a.bmp", GreyImage::Uniform(1, 1, 7));
+    const std::string third =
+        c.iconAsRowThree ? folder.Write("i.ico", fixtures::EncodeIcon()) : file;
+    EngineRun run;
+    run.Streaming(c.threads).Row(1, "1", file).Row(2, "1", file).Row(3, "1", third);
+    run.Row(4, "1", "").Row(5, "", file).LastRow(5);
+    ASSERT_NO_THROW(run.Run());
+    EXPECT_EQ(run.Streamed(), c.streamed);
+    EXPECT_EQ(run.LastRowAfter(), 3);
+    EXPECT_EQ(run.Grey(0, 0), c.grey);
+    ASSERT_NO_THROW(run.Run());
+    EXPECT_EQ(run.LastRowAfter(), 3);
+    ASSERT_EQ(run.Progress().size(), 3u);
+    EXPECT_EQ(run.Progress().back().RowCount, 3);
+  }
 }
 
 TEST(CombineRowsTest, ProgressComesBeforeEachRowIsLoaded) {

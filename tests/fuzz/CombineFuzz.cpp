@@ -110,37 +110,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                static_cast<std::streamsize>(row.file.size()));
   }
 
-  int lastRow = rowCount;
   vcl::TPicture result;
   vcl::TPicture loadBuffer;
-  const auto cells = [&](int column, int row) -> vcl::String {
-    if (row < 1 || row > rowCount) return "";
-    const Row& r = rows[static_cast<std::size_t>(row - 1)];
-    return column == velmora::kCoefficientColumn ? kCoefficients[(data[1] >> (2 * (row - 1))) & 3]
-                                                 : r.path;
+  const auto request = [&](vcl::TPicture& into) {
+    return velmora::CombineRequest{
+        .cells = [&](int column, int row) -> vcl::String {
+          if (row < 1 || row > rowCount) return "";
+          const Row& r = rows[static_cast<std::size_t>(row - 1)];
+          return column == velmora::kCoefficientColumn
+                     ? kCoefficients[(data[1] >> (2 * (row - 1))) & 3]
+                     : r.path;
+        },
+        .lastRow = rowCount,
+        .constantText = "",
+        .stretch = stretch,
+        .result = into,
+        .loadBuffer = loadBuffer,
+        .progress = [](int, int) {},
+    };
   };
+  int lastRow = 0;
   bool failed = false;
   std::string message;
   try {
-    velmora::CombineRows(cells, lastRow, "", stretch, result, loadBuffer, [](int, int) {});
+    lastRow = velmora::CombineRows(request(result));
   } catch (const vcl::Exception& error) {
     failed = true;
     message = error.Message();
   }
   for (const int threads : {1, 3}) {
     vcl::TPicture streamed;
-    int streamedLastRow = rowCount;
+    std::optional<int> streamedLastRow;
     std::string streamedMessage;
-    bool ran = true;
     try {
-      ran = velmora::StreamRows(
-          cells, streamedLastRow, "", stretch, streamed, [](int, int) {}, threads);
+      streamedLastRow = velmora::StreamRows(request(streamed), threads);
     } catch (const vcl::Exception& error) {
       streamedMessage = error.Message();
       Check(failed && streamedMessage == message);
     }
-    if (!ran || !streamedMessage.empty()) continue;
-    Check(!failed && streamedLastRow == lastRow);
+    if (!streamedLastRow) continue;
+    Check(!failed && *streamedLastRow == lastRow);
     Check(SavedBytes(streamed) == SavedBytes(result));
   }
   const bool allLoad =

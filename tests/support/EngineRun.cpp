@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace test_support {
 
@@ -37,20 +38,31 @@ EngineRun& EngineRun::Streaming(int threads) {
 void EngineRun::Run() {
   progress_.clear();
   streamed_ = false;
-  const velmora::CellAccessor cells = [this](int column, int row) {
-    const auto cell = cells_.find({column, row});
-    return cell == cells_.end() ? std::string() : cell->second;
-  };
-  const velmora::RowProgress progress = [this](int row, int rowCount) {
-    progress_.push_back({row, rowCount, result_.Width(), loadBuffer_.Width()});
+  const velmora::CombineRequest request{
+      .cells =
+          [this](int column, int row) {
+            const auto cell = cells_.find({column, row});
+            return cell == cells_.end() ? std::string() : cell->second;
+          },
+      .lastRow = lastRow_,
+      .constantText = constant_,
+      .stretch = stretch_,
+      .result = result_,
+      .loadBuffer = loadBuffer_,
+      .progress =
+          [this](int row, int rowCount) {
+            progress_.push_back({row, rowCount, result_.Width(), loadBuffer_.Width()});
+          },
   };
   if (threads_ > 0) {
     streamed_ = true;  // also when it stops on an error
-    if (velmora::StreamRows(cells, lastRow_, constant_, stretch_, result_, progress, threads_))
+    if (const std::optional<int> lastRow = velmora::StreamRows(request, threads_)) {
+      lastRow_ = *lastRow;
       return;
+    }
     streamed_ = false;
   }
-  velmora::CombineRows(cells, lastRow_, constant_, stretch_, result_, loadBuffer_, progress);
+  lastRow_ = velmora::CombineRows(request);
 }
 
 std::string EngineRun::RunExpectingError() {

@@ -37,6 +37,7 @@ class EngineRun {
   // Runs and returns the message of the error that stopped it ("" if none).
   std::string RunExpectingError();
 
+  // The trimmed last row that the last run which completed returned.
   int LastRowAfter() const { return lastRow_; }
   bool Streamed() const { return streamed_; }
   const std::vector<ProgressReport>& Progress() const { return progress_; }
