@@ -201,7 +201,7 @@ TEST(CombineRowsTest, TrimmingLowersLastRowToTheLastCompleteRowAndKeepsIt) {
     TempFolder folder;
     const std::string file = folder.Bmp("a.bmp", GreyImage::Uniform(1, 1, 7));
     const std::string third =
-        c.iconAsRowThree ? folder.Write("i.ico", fixtures::EncodeIcon()) : file;
+        c.iconAsRowThree ? folder.Write("i.ico", test_support::EncodeIcon()) : file;
     EngineRun run;
     run.Streaming(c.threads).Row(1, "1", file).Row(2, "1", file).Row(3, "1", third);
     run.Row(4, "1", "").Row(5, "", file).LastRow(5);
