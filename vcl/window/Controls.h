@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "vcl/graphics/Canvas.h"
 #include "vcl/rtl/Classes.h"
 #include "vcl/window/ControlCanvas.h"
-#include "vcl/graphics/Graphics.h"
 #include "win32/Win32.h"
 
 namespace vcl {
