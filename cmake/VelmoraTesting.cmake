@@ -89,22 +89,14 @@ else()
   set(VELMORA_TEST_DIR_SEPARATOR_LITERAL "/")
 endif()
 
-if(NOT TARGET velmora_test_plugins)
-  add_custom_target(velmora_test_plugins)
-endif()
-if(NOT TARGET velmora_fuzzers)
-  add_custom_target(velmora_fuzzers)
-endif()
+add_custom_target(velmora_test_plugins)
+add_custom_target(velmora_fuzzers)
 
 function(velmora_add_gtest name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "NEEDS_DISPLAY;NEEDS_DESKTOP" "WORKING_DIRECTORY"
                         "SOURCES;LIBRARIES;PLUGINS")
   if(NOT arg_SOURCES)
-    # A test area whose sources have not landed yet (an empty glob): the target still exists,
-    # so the area's own target_* calls work, but it holds no test.
-    message(WARNING "velmora_add_gtest(${name}): no SOURCES, the executable holds no test")
-    set(arg_SOURCES ${CMAKE_CURRENT_BINARY_DIR}/${name}_no_sources.cpp)
-    file(CONFIGURE OUTPUT ${arg_SOURCES} CONTENT "// ${name} has no test sources yet.\n")
+    message(FATAL_ERROR "velmora_add_gtest(${name}): no SOURCES")
   endif()
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest GTest::gtest_main)
