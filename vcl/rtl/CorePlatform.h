@@ -6,7 +6,8 @@
 //
 //   Classes_<platform>.cpp   TFileStream (Classes.h): its Handle, opening,
 //                            Read, Write, Seek and SetSize, through
-//                            TransferAll and RaiseFileStreamError below.
+//                            TransferAll and RaiseFileStreamError below
+//                            (the portable error is Classes.cpp's).
 //   SysUtils_<platform>.cpp  PathDelim, FileExists, GetCurrentDir and
 //                            ExecutableFileName (SysUtils.h); ListFolder,
 //                            under FindFiles, and ReadUserDecimalSeparator,
