@@ -89,12 +89,8 @@ else()
   set(VELMORA_TEST_DIR_SEPARATOR_LITERAL "/")
 endif()
 
-if(NOT TARGET velmora_test_plugins)
-  add_custom_target(velmora_test_plugins)
-endif()
-if(NOT TARGET velmora_fuzzers)
-  add_custom_target(velmora_fuzzers)
-endif()
+add_custom_target(velmora_test_plugins)
+add_custom_target(velmora_fuzzers)
 
 # --- How test sources are compiled ---------------------------------------------------------
 # Every test source gets these definitions and options. The tests' own code is compiled for a

@@ -1,13 +1,15 @@
 // TBitmap: a TDibImage shared copy-on-write between bitmaps, the palette
 // built from its colour table, and drawing through StretchDIBits.
+#include "vcl/graphics/Bitmap.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "vcl/graphics/BmpCodec.h"
+#include "vcl/graphics/BmpRead.h"
+#include "vcl/graphics/BmpWrite.h"
 #include "vcl/graphics/DibLayout.h"
 #include "vcl/graphics/DibPixels.h"
 #include "vcl/graphics/GraphicMessages.h"
-#include "vcl/graphics/Graphics.h"
 
 namespace vcl {
 namespace {

@@ -1,9 +1,10 @@
 // The BMP reader. Headers are parsed from a prefix of the file through one
 // ByteReader; the pixel data is read only after every size it implies has
 // been checked against the stream and against dib::kMaxPixels.
+#include "vcl/graphics/BmpRead.h"
+
 #include <algorithm>
 
-#include "vcl/graphics/BmpCodec.h"
 #include "vcl/graphics/ByteReader.h"
 #include "vcl/graphics/DibLayout.h"
 #include "vcl/graphics/DibPixels.h"

@@ -1,5 +1,6 @@
-// The BMP writer: the standard layout described in BmpCodec.h.
-#include "vcl/graphics/BmpCodec.h"
+// The BMP writer: the standard layout described in BmpWrite.h.
+#include "vcl/graphics/BmpWrite.h"
+
 #include "vcl/graphics/DibLayout.h"
 #include "vcl/graphics/DibPixels.h"
 

@@ -1,6 +1,6 @@
 // TCanvas pixel access without GDI: a canvas on a device context has no
 // pixels to read here (bitmap canvases read their bitmap's memory instead).
-#include "vcl/graphics/Graphics.h"
+#include "vcl/graphics/Canvas.h"
 
 namespace vcl {
 

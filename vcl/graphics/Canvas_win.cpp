@@ -1,5 +1,5 @@
 // TCanvas pixel access on a device context through GDI.
-#include "vcl/graphics/Graphics.h"
+#include "vcl/graphics/Canvas.h"
 
 namespace vcl {
 

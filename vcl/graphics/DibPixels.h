@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vcl/graphics/Graphics.h"
+#include "vcl/graphics/DibImage.h"
 
 namespace vcl::dib {
 

@@ -1,4 +1,4 @@
-#include "vcl/graphics/Graphics.h"
+#include "vcl/graphics/Font.h"
 
 namespace vcl {
 namespace {

@@ -1,8 +1,9 @@
 // TIcon: an .ico file held as read, after its directory has been checked.
+#include "vcl/graphics/Icon.h"
+
 #include <algorithm>
 
 #include "vcl/graphics/ByteReader.h"
-#include "vcl/graphics/Graphics.h"
 #include "vcl/graphics/StreamBytes.h"
 
 namespace vcl {

@@ -2,11 +2,12 @@
 // metafile (EMF), held as read after its header has been checked. The size
 // in pixels comes from the header at 96 pixels per inch; a plain WMF has no
 // size.
+#include "vcl/graphics/Metafile.h"
+
 #include <algorithm>
 #include <cstdlib>
 
 #include "vcl/graphics/ByteReader.h"
-#include "vcl/graphics/Graphics.h"
 #include "vcl/graphics/StreamBytes.h"
 
 namespace vcl {

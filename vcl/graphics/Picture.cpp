@@ -4,10 +4,13 @@
 // place in the filter); unregistering a class removes its entries, so an
 // extension it had taken over is then absent rather than falling back to an
 // earlier registration.
+#include "vcl/graphics/Picture.h"
+
 #include <algorithm>
 
 #include "vcl/graphics/GraphicMessages.h"
-#include "vcl/graphics/Graphics.h"
+#include "vcl/graphics/Icon.h"
+#include "vcl/graphics/Metafile.h"
 
 namespace vcl {
 namespace {

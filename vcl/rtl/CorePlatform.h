@@ -1,5 +1,22 @@
-// What the portable run-time routines ask of the platform backends
-// (*_win.cpp, *_linux.cpp). Not part of the library's interface.
+// What a platform supplies for the run-time library: the list of its backend
+// files, and the hooks declared here that only the backends and the portable
+// routines share (not part of the library's interface). Each backend file is
+// named after the header whose declarations it implements, with _win or
+// _linux appended.
+//
+//   Classes_<platform>.cpp   TFileStream (Classes.h): its Handle, opening,
+//                            Read, Write, Seek and SetSize, through
+//                            TransferAll and RaiseFileStreamError below
+//                            (the portable error is Classes.cpp's).
+//   SysUtils_<platform>.cpp  PathDelim, FileExists, GetCurrentDir and
+//                            ExecutableFileName (SysUtils.h); ListFolder,
+//                            under FindFiles, and ReadUserDecimalSeparator,
+//                            under DecimalSeparator (below).
+//   TextConv_<platform>.cpp  the conversions between UTF-8, the wide API's
+//                            UTF-16 and the ANSI code page (TextConv.h).
+//
+// Everything else is portable: Registry.cpp reads through the Win32 API,
+// which the Linux build gets from the stand-ins in win32/linux.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,9 @@
 // formatting, text-to-number conversion, file names and directory search.
 // Texts are UTF-8 std::string throughout; nothing here owns global state
 // except the locale's decimal separator, read once at start-up.
+// SysUtils.cpp holds the portable routines but one: StrToFloat has its own
+// file, StrToFloat.cpp. What the platform supplies is listed in
+// CorePlatform.h.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 // button role.
 #pragma once
 
+#include "vcl/graphics/Bitmap.h"
 #include "vcl/window/StdCtrls.h"
 
 namespace vcl {

@@ -8,7 +8,8 @@
 
 #include <memory>
 
-#include "vcl/graphics/Graphics.h"
+#include "vcl/graphics/Bitmap.h"
+#include "vcl/graphics/Canvas.h"
 
 namespace vcl {
 

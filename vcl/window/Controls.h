@@ -7,6 +7,8 @@
 // window messages into the Do.../Window... calls below, which tests may call
 // as well, with or without a window. Controls are owned as components (by
 // their form); a parent only lists its children and never frees them.
+// What a platform supplies for the whole window layer (the functions marked
+// "backend" here and in the other headers) is listed in NullBackend_linux.cpp.
 #pragma once
 
 #include <functional>
@@ -14,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "vcl/graphics/Canvas.h"
 #include "vcl/rtl/Classes.h"
 #include "vcl/window/ControlCanvas.h"
-#include "vcl/graphics/Graphics.h"
 #include "win32/Win32.h"
 
 namespace vcl {

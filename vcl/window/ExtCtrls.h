@@ -4,6 +4,7 @@
 // AutoSize, gives the control the picture's size.
 #pragma once
 
+#include "vcl/graphics/Picture.h"
 #include "vcl/window/Controls.h"
 
 namespace vcl {

@@ -7,8 +7,8 @@
 
 #include <memory>
 
+#include "vcl/graphics/Picture.h"
 #include "vcl/window/Dialogs.h"
-#include "vcl/graphics/Graphics.h"
 
 namespace vcl {
 

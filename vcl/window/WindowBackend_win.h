@@ -28,7 +28,8 @@ struct TWindowData {
   HBRUSH BrushFor(TColor color);
 };
 
-// The control behind one of our windows, or nullptr.
+// The control behind one of our windows, or nullptr. Defined in
+// Controls_win.cpp, which attaches each control to its window.
 TWinControl* ControlFromHandle(HWND window);
 
 HCURSOR CursorHandle(TCursor cursor);  // null for crNone

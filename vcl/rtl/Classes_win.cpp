@@ -1,3 +1,5 @@
+// TFileStream on Windows: a file handle, opened with the share mode the mode asks for (see
+// CorePlatform.h).
 #include <algorithm>
 
 #include "vcl/rtl/Classes.h"

@@ -2,7 +2,7 @@
 // colours resolve on Linux as on an unthemed Windows.
 #include <iterator>
 
-#include "vcl/graphics/Graphics.h"
+#include "vcl/graphics/Colors.h"
 
 namespace vcl {
 namespace {

@@ -1,4 +1,5 @@
-#include "vcl/graphics/Graphics.h"
+// ColorToRGB through the system's own colours.
+#include "vcl/graphics/Colors.h"
 #include "win32/Win32.h"
 
 namespace vcl {

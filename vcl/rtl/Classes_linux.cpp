@@ -1,3 +1,5 @@
+// TFileStream on Linux: a file descriptor. POSIX files know no share modes, so only the
+// access bits of the mode count (see CorePlatform.h).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
