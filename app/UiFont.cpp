@@ -4,7 +4,7 @@ namespace velmora {
 
 void SetWindowFont(vcl::TFont& font, int height) {
   font.SetName("ＭＳ Ｐゴシック");
-  font.SetCharset(vcl::SHIFTJIS_CHARSET_VALUE);
+  font.SetCharset(vcl::kShiftJisCharset);
   font.SetHeight(height);
   font.SetColor(vcl::clWindowText);
   font.SetStyle(0);

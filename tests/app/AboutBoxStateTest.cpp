@@ -32,7 +32,7 @@ struct ProgramWindows {
 
 void ExpectWindowFont(const TFont& font, int height, TColor color, TFontStyles style) {
   EXPECT_EQ(font.Name(), "ＭＳ Ｐゴシック");
-  EXPECT_EQ(font.Charset(), SHIFTJIS_CHARSET_VALUE);
+  EXPECT_EQ(font.Charset(), kShiftJisCharset);
   EXPECT_EQ(font.Height(), height);
   EXPECT_EQ(font.Color(), color);
   EXPECT_EQ(font.Style(), style);

@@ -32,7 +32,7 @@ TControl* FindControl(TForm& form, const std::string& name) {
 
 void ExpectWindowFont(const TFont& font, int height) {
   EXPECT_EQ(font.Name(), kWindowFontName);
-  EXPECT_EQ(font.Charset(), SHIFTJIS_CHARSET_VALUE);
+  EXPECT_EQ(font.Charset(), kShiftJisCharset);
   EXPECT_EQ(font.Height(), height);
 }
 

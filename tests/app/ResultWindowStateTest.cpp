@@ -33,7 +33,7 @@ TEST(ResultWindowLayout, HiddenAtItsDesignedPlaceWithTheScrollBoxAndTheTwoImages
   EXPECT_EQ(Form2->Position(), poDesigned);
   EXPECT_EQ(Form2->Color(), clBtnFace);
   EXPECT_EQ(Form2->Font().Name(), "ＭＳ Ｐゴシック");
-  EXPECT_EQ(Form2->Font().Charset(), SHIFTJIS_CHARSET_VALUE);
+  EXPECT_EQ(Form2->Font().Charset(), kShiftJisCharset);
   EXPECT_EQ(Form2->Font().Height(), -12);
 
   const TScrollBox& box = *Form2->ScrollBox1;

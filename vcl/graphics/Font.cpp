@@ -13,7 +13,7 @@ constexpr int kDefaultFontHeight = -11;
 TFont::TFont()
     : name_(kDefaultFontName),
       height_(kDefaultFontHeight),
-      charset_(DEFAULT_CHARSET_VALUE),
+      charset_(kDefaultCharset),
       color_(clWindowText) {}
 
 void TFont::Assign(const TFont& source) {

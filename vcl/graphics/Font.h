@@ -9,8 +9,8 @@
 
 namespace vcl {
 
-inline constexpr std::uint8_t DEFAULT_CHARSET_VALUE = 1;
-inline constexpr std::uint8_t SHIFTJIS_CHARSET_VALUE = 128;
+inline constexpr std::uint8_t kDefaultCharset = 1;
+inline constexpr std::uint8_t kShiftJisCharset = 128;
 
 enum TFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = std::uint8_t;  // a set of TFontStyle bits

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "vcl/rtl/TextConv.h"
 #include "vcl/window/ExtDlgs.h"
 #include "vcl/window/FileDialog_win.h"
 #include "vcl/window/Forms.h"
-#include "vcl/rtl/TextConv.h"
 #include "vcl/window/WindowBackend_win.h"
 
 namespace vcl {
@@ -81,7 +81,7 @@ TFont CaptionFont() {
   TFont font;
   font.SetName("ＭＳ Ｐゴシック");
   font.SetHeight(-12);
-  font.SetCharset(SHIFTJIS_CHARSET_VALUE);
+  font.SetCharset(kShiftJisCharset);
   return font;
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "vcl/window/Forms.h"
 #include "vcl/rtl/Utf8.h"
+#include "vcl/window/Forms.h"
 
 namespace vcl {
 
@@ -588,7 +588,7 @@ void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
     if (!Focused() && CanFocus()) SetFocus();
     const int sizing = Has(options_, goColSizing) ? SizingColumnAt(x, y) : -1;
     if (sizing >= 0) {
-      state_ = TGridState::ColSizing;
+      state_ = TGridState::kColSizing;
       sizingCol_ = sizing;
       sizingLeft_ = ColumnLeft(sizing);
       sizingOffset_ = x - (sizingLeft_ + ColWidths(sizing));
@@ -601,7 +601,7 @@ void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
           // A second click on the current cell edits it.
           if (!editing_) ShowEditor();
         } else if (MoveTo(cell.X, cell.Y, (shift & ssShift) != 0)) {
-          if (Has(options_, goRangeSelect)) state_ = TGridState::Selecting;
+          if (Has(options_, goRangeSelect)) state_ = TGridState::kSelecting;
         }
       }
     }
@@ -612,19 +612,19 @@ void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
 void TCustomGrid::MouseMove(TShiftState shift, int x, int y) {
   // A press whose release went elsewhere (a dialog opened from a handler,
   // say) ends with the first move without the button.
-  if (state_ != TGridState::Normal && (shift & ssLeft) == 0) state_ = TGridState::Normal;
+  if (state_ != TGridState::kNormal && (shift & ssLeft) == 0) state_ = TGridState::kNormal;
   switch (state_) {
-    case TGridState::ColSizing:
+    case TGridState::kColSizing:
       SetColWidths(sizingCol_, x - sizingOffset_ - sizingLeft_);
       break;
-    case TGridState::Selecting: {
+    case TGridState::kSelecting: {
       const TGridCoord cell = MouseCoord(x, y);
       if (cell.X >= fixedCols_ && cell.Y >= fixedRows_ && cell != current_) {
         MoveTo(cell.X, cell.Y, true);
       }
       break;
     }
-    case TGridState::Normal: {
+    case TGridState::kNormal: {
       const bool overBorder = Has(options_, goColSizing) && SizingColumnAt(x, y) >= 0;
       if (Cursor() != crHSplit) restingCursor_ = Cursor();
       SetCursor(overBorder ? crHSplit : restingCursor_);
@@ -635,7 +635,7 @@ void TCustomGrid::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TCustomGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  if (button == mbLeft) state_ = TGridState::Normal;
+  if (button == mbLeft) state_ = TGridState::kNormal;
   TCustomControl::MouseUp(button, shift, x, y);
 }
 

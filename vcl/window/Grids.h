@@ -187,7 +187,7 @@ class TCustomGrid : public TCustomControl {
 
  private:
   friend class TInplaceEdit;
-  enum class TGridState { Normal, Selecting, ColSizing };
+  enum class TGridState { kNormal, kSelecting, kColSizing };
 
   // Extents of the fixed and the scrolled parts, lines included.
   int FixedWidth() const;
@@ -237,7 +237,7 @@ class TCustomGrid : public TCustomControl {
   TGridCoord current_{1, 1};
   TGridCoord anchor_{1, 1};
   TGridCoord topLeft_{1, 1};
-  TGridState state_ = TGridState::Normal;
+  TGridState state_ = TGridState::kNormal;
   int sizingCol_ = -1;
   int sizingLeft_ = 0;    // the column's left edge at the press
   int sizingOffset_ = 0;  // pointer x minus the column's right border at the press

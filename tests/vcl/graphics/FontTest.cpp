@@ -11,7 +11,7 @@ TEST(Font, StartsWithTheDefaultGuiFont) {
   const vcl::TFont font;
   EXPECT_EQ(font.Name(), "Tahoma");
   EXPECT_EQ(font.Height(), -11);
-  EXPECT_EQ(font.Charset(), vcl::DEFAULT_CHARSET_VALUE);
+  EXPECT_EQ(font.Charset(), vcl::kDefaultCharset);
   EXPECT_EQ(font.Color(), vcl::clWindowText);
   EXPECT_EQ(font.Style(), 0);
 }
@@ -27,8 +27,8 @@ TEST(Font, EachChangeFiresOnChange) {
        [](const vcl::TFont& f) { return f.Name() == "ＭＳ Ｐゴシック"; }},
       {"height", [](vcl::TFont& f) { f.SetHeight(-12); },
        [](const vcl::TFont& f) { return f.Height() == -12; }},
-      {"charset", [](vcl::TFont& f) { f.SetCharset(vcl::SHIFTJIS_CHARSET_VALUE); },
-       [](const vcl::TFont& f) { return f.Charset() == vcl::SHIFTJIS_CHARSET_VALUE; }},
+      {"charset", [](vcl::TFont& f) { f.SetCharset(vcl::kShiftJisCharset); },
+       [](const vcl::TFont& f) { return f.Charset() == vcl::kShiftJisCharset; }},
       {"color", [](vcl::TFont& f) { f.SetColor(vcl::clBlue); },
        [](const vcl::TFont& f) { return f.Color() == vcl::clBlue; }},
       {"style", [](vcl::TFont& f) { f.SetStyle(vcl::fsUnderline | vcl::fsBold); },
@@ -64,7 +64,7 @@ TEST(Font, AssignCopiesEveryAttributeButNotTheHandler) {
   vcl::TFont source;
   source.SetName("ＭＳ Ｐゴシック");
   source.SetHeight(-12);
-  source.SetCharset(vcl::SHIFTJIS_CHARSET_VALUE);
+  source.SetCharset(vcl::kShiftJisCharset);
   source.SetColor(vcl::clPurple);
   source.SetStyle(vcl::fsItalic | vcl::fsStrikeOut);
   int sourceChanges = 0;
@@ -78,7 +78,7 @@ TEST(Font, AssignCopiesEveryAttributeButNotTheHandler) {
   EXPECT_TRUE(target.SameAs(source));
   EXPECT_EQ(target.Name(), "ＭＳ Ｐゴシック");
   EXPECT_EQ(target.Height(), -12);
-  EXPECT_EQ(target.Charset(), vcl::SHIFTJIS_CHARSET_VALUE);
+  EXPECT_EQ(target.Charset(), vcl::kShiftJisCharset);
   EXPECT_EQ(target.Color(), vcl::clPurple);
   EXPECT_EQ(target.Style(), vcl::fsItalic | vcl::fsStrikeOut);
   EXPECT_EQ(changes, 1);

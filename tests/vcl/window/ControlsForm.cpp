@@ -10,7 +10,7 @@ TControlsForm::TControlsForm(TComponent* owner) : TForm(owner) {
     SetClientSize(640, 276);
     Font().SetName("ＭＳ Ｐゴシック");
     Font().SetHeight(-12);
-    Font().SetCharset(SHIFTJIS_CHARSET_VALUE);
+    Font().SetCharset(kShiftJisCharset);
 
     StringGrid1 = new TStringGrid(this);
     StringGrid1->SetName("StringGrid1");

@@ -38,7 +38,7 @@ struct ShownForm {
     app.CreateForm(form);
     form->SetClientSize(300, 200);
     form->Font().SetName("ＭＳ Ｐゴシック");
-    form->Font().SetCharset(SHIFTJIS_CHARSET_VALUE);
+    form->Font().SetCharset(kShiftJisCharset);
     form->Font().SetHeight(-12);
   }
   void Show() { test_support::ShowInFront(*form); }
@@ -215,13 +215,13 @@ TEST(Cursors, TheScreenCursorGoesOverEveryWindowOfTheProgram) {
 TEST(Fonts, TheJapaneseFaceIsUsedWhereItExistsAndReplacedWhereItDoesNot) {
   TFont font;
   font.SetName("ＭＳ Ｐゴシック");
-  font.SetCharset(SHIFTJIS_CHARSET_VALUE);
+  font.SetCharset(kShiftJisCharset);
   EXPECT_EQ(ResolvedFaceName(font), L"ＭＳ Ｐゴシック");  // the test prefix maps it
   font.SetName("No Such Gothic");
   const std::wstring fallback = ResolvedFaceName(font);
   EXPECT_NE(fallback, L"No Such Gothic");
   EXPECT_FALSE(fallback.empty());
-  font.SetCharset(DEFAULT_CHARSET_VALUE);
+  font.SetCharset(kDefaultCharset);
   EXPECT_EQ(ResolvedFaceName(font), L"No Such Gothic");  // left to the system's own mapping
 }
 
