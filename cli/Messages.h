@@ -22,7 +22,7 @@ enum class Language { kJapanese, kEnglish };
 Language LanguageOfLocale(const char* lcAll, const char* lcMessages, const char* lang);
 // Linux: the locale variables. Windows: the same variables when one is set (as tools ported
 // from Linux read them), else Japanese when the user's UI language is Japanese or the ANSI
-// code page is 932 (Language_linux.cpp, Language_win.cpp).
+// code page is 932 (Messages_linux.cpp, Messages_win.cpp).
 Language UserLanguage();
 
 // The identifier of a raised message: the Japanese constant whose text it matches, each %s in
