@@ -18,9 +18,10 @@
 namespace velmora {
 namespace {
 
-// Sums of a strip: a strip and one input's rows of it stay within a core's
+// A strip's sums and its rows of every input stay within a core's
 // second-level cache next to the result rows being written.
 constexpr std::size_t kStripSumBytes = 128 * 1024;
+constexpr std::size_t kStripInputBytes = 384 * 1024;
 
 struct Input {
   vcl::String file;
@@ -81,9 +82,13 @@ class Pass {
     for (const Input& input : inputs) bound += kernels::LargestMagnitude(input.table);
     narrow_ = bound <= std::numeric_limits<std::int32_t>::max();
     const std::size_t sumBytes = narrow_ ? sizeof(std::int32_t) : sizeof(std::int64_t);
-    stripRows_ = static_cast<int>(
-        std::clamp<std::size_t>(kStripSumBytes / (sumBytes * static_cast<std::size_t>(width_)), 1,
-                                static_cast<std::size_t>(height_)));
+    std::size_t rowBytes = 0;
+    for (const Input& input : inputs) rowBytes += input.layout.Stride;
+    const std::size_t rows =
+        std::min(kStripSumBytes / (sumBytes * static_cast<std::size_t>(width_)),
+                 kStripInputBytes / rowBytes);
+    stripRows_ =
+        static_cast<int>(std::clamp<std::size_t>(rows, 1, static_cast<std::size_t>(height_)));
     strips_ = (height_ + stripRows_ - 1) / stripRows_;
   }
 
@@ -129,36 +134,54 @@ class Pass {
               std::int64_t& lo, std::int64_t& hi) {
     std::vector<std::unique_ptr<vcl::TFileStream>> streams;
     std::vector<PixelIndices> indices;
-    std::size_t largestStride = 0;
     for (const Input& input : inputs_) {
       streams.push_back(OpenInput(input.file));
       indices.push_back(IndicesOf(input));
-      largestStride = std::max(largestStride, input.layout.Stride);
     }
-    std::vector<std::uint8_t> block(largestStride * static_cast<std::size_t>(stripRows_));
+    std::vector<std::vector<std::uint8_t>> blocks;
+    for (const Input& input : inputs_) {
+      blocks.emplace_back(input.layout.Stride * static_cast<std::size_t>(stripRows_));
+    }
     std::vector<Sum> sums(static_cast<std::size_t>(width_) * static_cast<std::size_t>(stripRows_));
+    std::vector<PixelIndices::Line> lines(inputs_.size());
+    std::vector<const std::int32_t*> tables(inputs_.size());
     for (int strip = next++; strip < strips_ && !stop; strip = next++) {
       const int first = strip * stripRows_;
       const int rows = std::min(stripRows_, height_ - first);
       for (std::size_t k = 0; k < inputs_.size(); ++k) {
-        const Input& input = inputs_[k];
-        const int count = std::min(rows, input.height - first);
+        const int count = RowsOf(inputs_[k], first, rows);
         if (count <= 0) continue;
-        vcl::bmp::ReadBitmapRows(*streams[k], input.layout, first, count, block.data());
-        if (k == 0) KeepPadding(input, block.data(), first, count);
-        for (int i = 0; i < count; ++i) {
-          Sum* line = sums.data() + static_cast<std::size_t>(width_) * static_cast<std::size_t>(i);
+        vcl::bmp::ReadBitmapRows(*streams[k], inputs_[k].layout, first, count, blocks[k].data());
+        if (k == 0) KeepPadding(inputs_[k], blocks[k].data(), first, count);
+      }
+      for (int i = 0; i < rows; ++i) {
+        Sum* line = sums.data() + static_cast<std::size_t>(width_) * static_cast<std::size_t>(i);
+        // Inputs as wide as row 1's image go through the sums together; narrower ones after.
+        int full = 0;
+        for (std::size_t k = 0; k < inputs_.size(); ++k) {
+          const Input& input = inputs_[k];
+          const int count = RowsOf(input, first, rows);
+          if (i >= count || input.width != width_) continue;
+          lines[full] = indices[k].Decode(blocks[k].data() + input.layout.BlockRowOffset(count, i));
+          tables[full++] = input.table.data();
+        }
+        kernels::AddLines<true>(line, lines.data(), tables.data(), full, width_);
+        for (std::size_t k = 0; k < inputs_.size(); ++k) {
+          const Input& input = inputs_[k];
+          const int count = RowsOf(input, first, rows);
+          if (i >= count || input.width == width_) continue;
           const auto pixels =
-              indices[k].Decode(block.data() + input.layout.BlockRowOffset(count, i));
-          if (k == 0) {
-            kernels::ApplyLine<true>(line, pixels, input.width, input.table);
-          } else {
-            kernels::ApplyLine<false>(line, pixels, input.width, input.table);
-          }
+              indices[k].Decode(blocks[k].data() + input.layout.BlockRowOffset(count, i));
+          kernels::ApplyLine<false>(line, pixels, input.width, input.table);
         }
       }
       finish(sums.data(), first, rows, lo, hi);
     }
+  }
+
+  // How many of a strip's rows an input has: fewer where its image ends.
+  static int RowsOf(const Input& input, int first, int rows) {
+    return std::min(rows, input.height - first);
   }
 
   // Row 1's image of 24 bits is the row-by-row engine's result store, which keeps the bytes
