@@ -22,6 +22,8 @@ namespace {
 // second-level cache next to the result rows being written.
 constexpr std::size_t kStripSumBytes = 128 * 1024;
 constexpr std::size_t kStripInputBytes = 384 * 1024;
+// Input rows per thread at least, unless the caller asks for a number of threads.
+constexpr std::size_t kThreadInputBytes = 4 * 1024 * 1024;
 
 struct Input {
   vcl::String file;
@@ -61,6 +63,17 @@ bool CanStream(const CellAccessor& cells, int rowCount) {
     if (row == 1 && (layout.Width <= 0 || layout.Height <= 0)) return false;
   }
   return true;
+}
+
+// One per processor, but a thread's start costs about as much as reading a few
+// MiB: small images take fewer.
+int DefaultThreads(const std::vector<Input>& inputs) {
+  std::size_t bytes = 0;
+  for (const Input& input : inputs) {
+    bytes += input.layout.Stride * static_cast<std::size_t>(input.height);
+  }
+  const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<int>(std::clamp<std::size_t>(bytes / kThreadInputBytes, 1, processors));
 }
 
 PixelIndices IndicesOf(const Input& input) {
@@ -244,7 +257,7 @@ bool StreamRows(const CellAccessor& cells, int& lastRow, const vcl::String& cons
     inputs.push_back(std::move(input));
   }
 
-  if (threads < 1) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (threads < 1) threads = DefaultThreads(inputs);
   const int width = inputs.front().width;
   // Rows are written by the threads side by side: the image is unshared once, here.
   std::uint8_t* const pixels = store->ScanLine(0);

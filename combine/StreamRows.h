@@ -22,7 +22,7 @@ namespace velmora {
 // Returns false, having done nothing (no report, lastRow unchanged), when a
 // row's file is of another kind (or row 1's image has no pixels), unless a row
 // before it fails: the caller then runs CombineRows. threads < 1: one per
-// processor.
+// processor, fewer for small images (one per 4 MiB of input rows).
 bool StreamRows(const CellAccessor& cells, int& lastRow, const vcl::String& constantText,
                 bool stretch, vcl::TPicture& result, const RowProgress& progress, int threads);
 
