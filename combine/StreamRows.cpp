@@ -81,6 +81,51 @@ PixelIndices IndicesOf(const Input& input) {
                       input.width);
 }
 
+// One result line's inputs that go through the sums together: their lines
+// with those of one step next to each other, and their tables side by side in
+// the same order. Which inputs reach a line changes only where an image ends,
+// so the order and the tables are made again only then.
+class Sweep {
+ public:
+  explicit Sweep(std::size_t inputs) : decoded_(inputs), lines_(inputs) {}
+
+  void Clear() { inputs_.clear(); }
+  void Add(std::size_t input, PixelIndices::Line line) {
+    inputs_.push_back(input);
+    decoded_[inputs_.size() - 1] = line;
+  }
+
+  void Order(const std::vector<Input>& inputs) {
+    if (inputs_ != orderedFor_) {
+      orderedFor_ = inputs_;
+      order_.resize(inputs_.size());
+      for (std::size_t k = 0; k < order_.size(); ++k) order_[k] = k;
+      std::stable_sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+        return decoded_[a].Step < decoded_[b].Step;
+      });
+      tables_.resize(order_.size() * 256);
+      for (std::size_t k = 0; k < order_.size(); ++k) {
+        const IndexedContributions& table = inputs[inputs_[order_[k]]].table;
+        std::copy(table.begin(), table.end(),
+                  tables_.begin() + static_cast<std::ptrdiff_t>(256 * k));
+      }
+    }
+    for (std::size_t k = 0; k < order_.size(); ++k) lines_[k] = decoded_[order_[k]];
+  }
+
+  const PixelIndices::Line* Lines() const { return lines_.data(); }
+  const std::int32_t* Tables() const { return tables_.data(); }
+  int Count() const { return static_cast<int>(order_.size()); }
+
+ private:
+  std::vector<std::size_t> inputs_;  // this line's, in row order
+  std::vector<PixelIndices::Line> decoded_;
+  std::vector<std::size_t> orderedFor_;
+  std::vector<std::size_t> order_;  // positions in inputs_, by step
+  std::vector<std::int32_t> tables_;
+  std::vector<PixelIndices::Line> lines_;
+};
+
 class Pass {
  public:
   // The result's rows are at pixels, stride bytes apart.
@@ -156,8 +201,7 @@ class Pass {
       blocks.emplace_back(input.layout.Stride * static_cast<std::size_t>(stripRows_));
     }
     std::vector<Sum> sums(static_cast<std::size_t>(width_) * static_cast<std::size_t>(stripRows_));
-    std::vector<PixelIndices::Line> lines(inputs_.size());
-    std::vector<const std::int32_t*> tables(inputs_.size());
+    Sweep sweep(inputs_.size());
     for (int strip = next++; strip < strips_ && !stop; strip = next++) {
       const int first = strip * stripRows_;
       const int rows = std::min(stripRows_, height_ - first);
@@ -170,15 +214,15 @@ class Pass {
       for (int i = 0; i < rows; ++i) {
         Sum* line = sums.data() + static_cast<std::size_t>(width_) * static_cast<std::size_t>(i);
         // Inputs as wide as row 1's image go through the sums together; narrower ones after.
-        int full = 0;
+        sweep.Clear();
         for (std::size_t k = 0; k < inputs_.size(); ++k) {
           const Input& input = inputs_[k];
           const int count = RowsOf(input, first, rows);
           if (i >= count || input.width != width_) continue;
-          lines[full] = indices[k].Decode(blocks[k].data() + input.layout.BlockRowOffset(count, i));
-          tables[full++] = input.table.data();
+          sweep.Add(k, indices[k].Decode(blocks[k].data() + input.layout.BlockRowOffset(count, i)));
         }
-        kernels::AddLines<true>(line, lines.data(), tables.data(), full, width_);
+        sweep.Order(inputs_);
+        kernels::AddLines<true>(line, sweep.Lines(), sweep.Tables(), sweep.Count(), width_);
         for (std::size_t k = 0; k < inputs_.size(); ++k) {
           const Input& input = inputs_[k];
           const int count = RowsOf(input, first, rows);

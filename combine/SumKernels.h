@@ -73,75 +73,74 @@ void ApplyLine(Sum* sums, PixelIndices::Line line, int width,
 
 // The lines of several rows added into one line of sums in one sweep, each sum
 // loaded and stored once for all of them rather than once per row: kCount
-// lines (at most kLineGroup, which with their tables fit the registers) over
-// width columns, all kStep bytes a pixel (0: each line its own step). Integer
-// sums, so the order of the additions does not matter.
-inline constexpr int kLineGroup = 4;
-
+// lines, all kStep bytes a pixel, over width columns; line k's table is
+// tables[256 k ...], so that one register reaches every table and the lines
+// have the others. Integer sums: the order of the additions does not matter.
 template <class Sum, bool kStart, int kCount, int kStep>
-void AddLineGroup(Sum* sums, const PixelIndices::Line* lines, const std::int32_t* const* tables,
+void AddLineGroup(Sum* sums, const PixelIndices::Line* lines, const std::int32_t* tables,
                   int width) {
   const std::uint8_t* index[kCount];
-  std::size_t step[kCount];
-  const std::int32_t* table[kCount];
-#pragma GCC unroll 4
-  for (int k = 0; k < kCount; ++k) {
-    index[k] = lines[k].First;
-    step[k] = static_cast<std::size_t>(kStep != 0 ? kStep : lines[k].Step);
-    table[k] = tables[k];
-  }
-  for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+#pragma GCC unroll 8
+  for (int k = 0; k < kCount; ++k) index[k] = lines[k].First;
+  // One offset for all lines: a register each for the lines, none moving.
+  std::size_t at = 0;
+  for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x, at += kStep) {
     Sum sum = kStart ? 0 : sums[x];
-#pragma GCC unroll 4
-    for (int k = 0; k < kCount; ++k) sum += table[k][index[k][x * step[k]]];
+#pragma GCC unroll 8
+    for (int k = 0; k < kCount; ++k) sum += tables[256 * k + index[k][at]];
     sums[x] = sum;
   }
 }
 
-// A group of count lines (1..kLineGroup), by their common step.
-template <class Sum, bool kStart, int kCount>
-void AddLineGroup(Sum* sums, const PixelIndices::Line* lines, const std::int32_t* const* tables,
+// Groups of 8, 4, 3, 2 or 1 lines of one step.
+template <class Sum, bool kStart, int kStep>
+void AddLineGroup(Sum* sums, const PixelIndices::Line* lines, const std::int32_t* tables, int count,
                   int width) {
-  int step = lines[0].Step;
-  for (int k = 1; k < kCount; ++k) {
-    if (lines[k].Step != step) step = 0;
-  }
-  switch (step) {
+  switch (count) {
     case 1:
-      return AddLineGroup<Sum, kStart, kCount, 1>(sums, lines, tables, width);
+      return AddLineGroup<Sum, kStart, 1, kStep>(sums, lines, tables, width);
+    case 2:
+      return AddLineGroup<Sum, kStart, 2, kStep>(sums, lines, tables, width);
     case 3:
-      return AddLineGroup<Sum, kStart, kCount, 3>(sums, lines, tables, width);
+      return AddLineGroup<Sum, kStart, 3, kStep>(sums, lines, tables, width);
     case 4:
-      return AddLineGroup<Sum, kStart, kCount, 4>(sums, lines, tables, width);
+      return AddLineGroup<Sum, kStart, 4, kStep>(sums, lines, tables, width);
     default:
-      return AddLineGroup<Sum, kStart, kCount, 0>(sums, lines, tables, width);
+      return AddLineGroup<Sum, kStart, 8, kStep>(sums, lines, tables, width);
   }
 }
 
 template <class Sum, bool kStart>
-void AddLineGroup(Sum* sums, const PixelIndices::Line* lines, const std::int32_t* const* tables,
-                  int count, int width) {
-  switch (count) {
+void AddLineGroup(Sum* sums, const PixelIndices::Line* lines, const std::int32_t* tables, int count,
+                  int width) {
+  switch (lines[0].Step) {
     case 1:
-      return AddLineGroup<Sum, kStart, 1>(sums, lines, tables, width);
-    case 2:
-      return AddLineGroup<Sum, kStart, 2>(sums, lines, tables, width);
+      return AddLineGroup<Sum, kStart, 1>(sums, lines, tables, count, width);
     case 3:
-      return AddLineGroup<Sum, kStart, 3>(sums, lines, tables, width);
+      return AddLineGroup<Sum, kStart, 3>(sums, lines, tables, count, width);
     default:
-      return AddLineGroup<Sum, kStart, kLineGroup>(sums, lines, tables, width);
+      return AddLineGroup<Sum, kStart, 4>(sums, lines, tables, count, width);
   }
 }
 
-// count lines, any number: the first group sets the sums when kStart.
+// count lines of any steps, each step's lines next to each other (tables as
+// AddLineGroup takes them): the first group sets the sums when kStart.
 template <bool kStart, class Sum>
-void AddLines(Sum* sums, const PixelIndices::Line* lines, const std::int32_t* const* tables,
-              int count, int width) {
-  if (count <= 0) return;
-  const int first = std::min(count, kLineGroup);
-  AddLineGroup<Sum, kStart>(sums, lines, tables, first, width);
-  for (int k = first; k < count; k += kLineGroup) {
-    AddLineGroup<Sum, false>(sums, lines + k, tables + k, std::min(count - k, kLineGroup), width);
+void AddLines(Sum* sums, const PixelIndices::Line* lines, const std::int32_t* tables, int count,
+              int width) {
+  bool start = kStart;
+  for (int k = 0; k < count;) {
+    int run = 1;
+    while (k + run < count && lines[k + run].Step == lines[k].Step) ++run;
+    // Lines of wider pixels each take a register that moves: at most four of them.
+    const int group = run >= 8 && lines[k].Step == 1 ? 8 : run >= 4 ? 4 : run;
+    if (start) {
+      AddLineGroup<Sum, true>(sums, lines + k, tables + 256 * k, group, width);
+    } else {
+      AddLineGroup<Sum, false>(sums, lines + k, tables + 256 * k, group, width);
+    }
+    start = false;
+    k += group;
   }
 }
 
