@@ -82,7 +82,6 @@ void AddLineGroup(Sum* sums, const PixelIndices::Line* lines, const std::int32_t
   const std::uint8_t* index[kCount];
 #pragma GCC unroll 8
   for (int k = 0; k < kCount; ++k) index[k] = lines[k].First;
-  // One offset for all lines: a register each for the lines, none moving.
   std::size_t at = 0;
   for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x, at += kStep) {
     Sum sum = kStart ? 0 : sums[x];
@@ -123,8 +122,9 @@ void AddLineGroup(Sum* sums, const PixelIndices::Line* lines, const std::int32_t
   }
 }
 
-// count lines of any steps, each step's lines next to each other (tables as
-// AddLineGroup takes them): the first group sets the sums when kStart.
+// count (at least 1) lines of any steps, each step's lines next to each other
+// (tables as AddLineGroup takes them): the first group sets the sums when
+// kStart.
 template <bool kStart, class Sum>
 void AddLines(Sum* sums, const PixelIndices::Line* lines, const std::int32_t* tables, int count,
               int width) {
@@ -132,7 +132,8 @@ void AddLines(Sum* sums, const PixelIndices::Line* lines, const std::int32_t* ta
   for (int k = 0; k < count;) {
     int run = 1;
     while (k + run < count && lines[k + run].Step == lines[k].Step) ++run;
-    // Lines of wider pixels each take a register that moves: at most four of them.
+    // The pointers of lines of wider pixels each move by their step: eight of
+    // them no longer fit the registers, four do.
     const int group = run >= 8 && lines[k].Step == 1 ? 8 : run >= 4 ? 4 : run;
     if (start) {
       AddLineGroup<Sum, true>(sums, lines + k, tables + 256 * k, group, width);
