@@ -28,6 +28,9 @@
 #                        velmora32-1, on one thread) against the native one; WINEPREFIX
 #                        as for wine (a wineserver already running spares its start-up)
 #   --only "A B ..."     commands to time (velmora floor and peer names)
+#   --out DIR            where the results are written (default: a new folder in TMPDIR);
+#                        on a tmpfs (/dev/shm) the disk's writeback of velmora-cli's and
+#                        the floor's 48 MiB leaves the times, which then show the work
 #   --smoke              tiny inputs (3 of 64 x 64), one round, velmora and the floor
 #                        only; fails when velmora-cli fails
 # env: COEFS, CONST as for the peers (defaults 0.5 -0.25 0.6 0.125 -0.3 0.2 0.15 -0.05
@@ -40,7 +43,7 @@ root=$(cd "$here/.." && pwd)
 set_name=big24 runs=5 data=$root/bench/data smoke=false only=""
 cli=$root/build/linux/cli/velmora-cli
 inputs_tool=$root/build/linux/bench/velmora-bench-inputs
-wine_cli=""
+wine_cli="" out_root=${TMPDIR:-/tmp}
 peers=$(realpath -m "$root/../shared/bench")
 while (($#)); do
   case $1 in
@@ -52,6 +55,7 @@ while (($#)); do
     --peers) peers=$2; shift 2 ;;
     --wine-cli) wine_cli=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
+    --out) out_root=$2; shift 2 ;;
     --smoke) smoke=true; shift ;;
     -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) echo "compare.sh: unknown argument $1" >&2; exit 2 ;;
@@ -76,7 +80,7 @@ inputs=("$indir"/*.bmp)
 coefs=(${COEFS:-0.5 -0.25 0.6 0.125 -0.3 0.2 0.15 -0.05})
 constant=${CONST:-20.5}
 ((${#coefs[@]} >= ${#inputs[@]})) || { echo "compare.sh: need ${#inputs[@]} coefficients" >&2; exit 1; }
-out=$(mktemp -d)
+out=$(mktemp -d -p "$out_root")
 trap 'rm -rf "$out"' EXIT
 
 pairs=()

@@ -18,9 +18,12 @@
 namespace velmora {
 namespace {
 
-// Sums of a strip: a strip and one input's rows of it stay within a core's
+// A strip's sums and its rows of every input stay within a core's
 // second-level cache next to the result rows being written.
 constexpr std::size_t kStripSumBytes = 128 * 1024;
+constexpr std::size_t kStripInputBytes = 384 * 1024;
+// Input rows per thread at least, unless the caller asks for a number of threads.
+constexpr std::size_t kThreadInputBytes = 4 * 1024 * 1024;
 
 struct Input {
   vcl::String file;
@@ -62,10 +65,66 @@ bool CanStream(const CellAccessor& cells, int rowCount) {
   return true;
 }
 
+// One per processor, but a thread's start costs about as much as reading a few
+// MiB: small images take fewer.
+int DefaultThreads(const std::vector<Input>& inputs) {
+  std::size_t bytes = 0;
+  for (const Input& input : inputs) {
+    bytes += input.layout.Stride * static_cast<std::size_t>(input.height);
+  }
+  const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<int>(std::clamp<std::size_t>(bytes / kThreadInputBytes, 1, processors));
+}
+
 PixelIndices IndicesOf(const Input& input) {
   return PixelIndices(input.layout.BitCount, input.layout.ColorTable, input.layout.Masks.Red,
                       input.width);
 }
+
+// One result line's inputs that go through the sums together: their lines
+// with those of one step next to each other, and their tables side by side in
+// the same order. Which inputs reach a line changes only where an image ends,
+// so the order and the tables are made again only then.
+class Sweep {
+ public:
+  explicit Sweep(std::size_t inputs) : decoded_(inputs), lines_(inputs) {}
+
+  void Clear() { inputs_.clear(); }
+  void Add(std::size_t input, PixelIndices::Line line) {
+    inputs_.push_back(input);
+    decoded_[inputs_.size() - 1] = line;
+  }
+
+  void Order(const std::vector<Input>& inputs) {
+    if (inputs_ != orderedFor_) {
+      orderedFor_ = inputs_;
+      order_.resize(inputs_.size());
+      for (std::size_t k = 0; k < order_.size(); ++k) order_[k] = k;
+      std::stable_sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+        return decoded_[a].Step < decoded_[b].Step;
+      });
+      tables_.resize(order_.size() * 256);
+      for (std::size_t k = 0; k < order_.size(); ++k) {
+        const IndexedContributions& table = inputs[inputs_[order_[k]]].table;
+        std::copy(table.begin(), table.end(),
+                  tables_.begin() + static_cast<std::ptrdiff_t>(256 * k));
+      }
+    }
+    for (std::size_t k = 0; k < order_.size(); ++k) lines_[k] = decoded_[order_[k]];
+  }
+
+  const PixelIndices::Line* Lines() const { return lines_.data(); }
+  const std::int32_t* Tables() const { return tables_.data(); }
+  int Count() const { return static_cast<int>(order_.size()); }
+
+ private:
+  std::vector<std::size_t> inputs_;  // this line's, in row order
+  std::vector<PixelIndices::Line> decoded_;
+  std::vector<std::size_t> orderedFor_;
+  std::vector<std::size_t> order_;  // positions in inputs_, by step
+  std::vector<std::int32_t> tables_;
+  std::vector<PixelIndices::Line> lines_;
+};
 
 class Pass {
  public:
@@ -81,9 +140,13 @@ class Pass {
     for (const Input& input : inputs) bound += kernels::LargestMagnitude(input.table);
     narrow_ = bound <= std::numeric_limits<std::int32_t>::max();
     const std::size_t sumBytes = narrow_ ? sizeof(std::int32_t) : sizeof(std::int64_t);
-    stripRows_ = static_cast<int>(
-        std::clamp<std::size_t>(kStripSumBytes / (sumBytes * static_cast<std::size_t>(width_)), 1,
-                                static_cast<std::size_t>(height_)));
+    std::size_t rowBytes = 0;
+    for (const Input& input : inputs) rowBytes += input.layout.Stride;
+    const std::size_t rows =
+        std::min(kStripSumBytes / (sumBytes * static_cast<std::size_t>(width_)),
+                 kStripInputBytes / rowBytes);
+    stripRows_ =
+        static_cast<int>(std::clamp<std::size_t>(rows, 1, static_cast<std::size_t>(height_)));
     strips_ = (height_ + stripRows_ - 1) / stripRows_;
   }
 
@@ -129,36 +192,53 @@ class Pass {
               std::int64_t& lo, std::int64_t& hi) {
     std::vector<std::unique_ptr<vcl::TFileStream>> streams;
     std::vector<PixelIndices> indices;
-    std::size_t largestStride = 0;
     for (const Input& input : inputs_) {
       streams.push_back(OpenInput(input.file));
       indices.push_back(IndicesOf(input));
-      largestStride = std::max(largestStride, input.layout.Stride);
     }
-    std::vector<std::uint8_t> block(largestStride * static_cast<std::size_t>(stripRows_));
+    std::vector<std::vector<std::uint8_t>> blocks;
+    for (const Input& input : inputs_) {
+      blocks.emplace_back(input.layout.Stride * static_cast<std::size_t>(stripRows_));
+    }
     std::vector<Sum> sums(static_cast<std::size_t>(width_) * static_cast<std::size_t>(stripRows_));
+    Sweep sweep(inputs_.size());
     for (int strip = next++; strip < strips_ && !stop; strip = next++) {
       const int first = strip * stripRows_;
       const int rows = std::min(stripRows_, height_ - first);
       for (std::size_t k = 0; k < inputs_.size(); ++k) {
-        const Input& input = inputs_[k];
-        const int count = std::min(rows, input.height - first);
+        const int count = RowsOf(inputs_[k], first, rows);
         if (count <= 0) continue;
-        vcl::bmp::ReadBitmapRows(*streams[k], input.layout, first, count, block.data());
-        if (k == 0) KeepPadding(input, block.data(), first, count);
-        for (int i = 0; i < count; ++i) {
-          Sum* line = sums.data() + static_cast<std::size_t>(width_) * static_cast<std::size_t>(i);
+        vcl::bmp::ReadBitmapRows(*streams[k], inputs_[k].layout, first, count, blocks[k].data());
+        if (k == 0) KeepPadding(inputs_[k], blocks[k].data(), first, count);
+      }
+      for (int i = 0; i < rows; ++i) {
+        Sum* line = sums.data() + static_cast<std::size_t>(width_) * static_cast<std::size_t>(i);
+        // Inputs as wide as row 1's image go through the sums together; narrower ones after.
+        sweep.Clear();
+        for (std::size_t k = 0; k < inputs_.size(); ++k) {
+          const Input& input = inputs_[k];
+          const int count = RowsOf(input, first, rows);
+          if (i >= count || input.width != width_) continue;
+          sweep.Add(k, indices[k].Decode(blocks[k].data() + input.layout.BlockRowOffset(count, i)));
+        }
+        sweep.Order(inputs_);
+        kernels::AddLines<true>(line, sweep.Lines(), sweep.Tables(), sweep.Count(), width_);
+        for (std::size_t k = 0; k < inputs_.size(); ++k) {
+          const Input& input = inputs_[k];
+          const int count = RowsOf(input, first, rows);
+          if (i >= count || input.width == width_) continue;
           const auto pixels =
-              indices[k].Decode(block.data() + input.layout.BlockRowOffset(count, i));
-          if (k == 0) {
-            kernels::ApplyLine<true>(line, pixels, input.width, input.table);
-          } else {
-            kernels::ApplyLine<false>(line, pixels, input.width, input.table);
-          }
+              indices[k].Decode(blocks[k].data() + input.layout.BlockRowOffset(count, i));
+          kernels::ApplyLine<false>(line, pixels, input.width, input.table);
         }
       }
       finish(sums.data(), first, rows, lo, hi);
     }
+  }
+
+  // How many of a strip's rows an input has: fewer where its image ends.
+  static int RowsOf(const Input& input, int first, int rows) {
+    return std::min(rows, input.height - first);
   }
 
   // Row 1's image of 24 bits is the row-by-row engine's result store, which keeps the bytes
@@ -220,7 +300,7 @@ std::optional<int> StreamRows(const CombineRequest& request, int threads) {
     inputs.push_back(std::move(input));
   }
 
-  if (threads < 1) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (threads < 1) threads = DefaultThreads(inputs);
   const int width = inputs.front().width;
   // Rows are written by the threads side by side: the image is unshared once, here.
   std::uint8_t* const pixels = store->ScanLine(0);

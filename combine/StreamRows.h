@@ -5,14 +5,15 @@
 // errors, the order and the progress reports of CombineRows (the constant
 // first, then file k, then coefficient k); then the result is made in
 // horizontal strips small enough for the sums to stay in the cache: for each
-// strip, its rows of every input are read straight from the files and added
-// through the rows' tables, and the strip is finished and written. Strips are
+// strip, its rows of every input are read straight from the files, each line
+// of sums is made from all of them in a few sweeps (see kernels::AddLines),
+// and the strip is finished and written. Strips are
 // independent and shared among `threads` threads. A stretch needs the
 // extremes first: the sums are made twice, once for the extremes and once to
 // write, so that no more than a strip of them is ever held.
 //
 // The result is the same bitmap as CombineRows makes. Memory: the result,
-// and per thread a strip of sums and of one input's rows.
+// and per thread a strip of sums and of every input's rows (some 100s of KiB).
 #pragma once
 
 #include <optional>
@@ -25,7 +26,8 @@ namespace velmora {
 // report), when a row's file is of another kind (or row 1's image has no
 // pixels), unless a row before it fails: the caller then runs CombineRows on
 // the same request. The load buffer is not used: rows are read straight from
-// their files. threads < 1: one per processor.
+// their files. threads < 1: one per processor, fewer for small images (one per
+// 4 MiB of input rows).
 std::optional<int> StreamRows(const CombineRequest& request, int threads);
 
 }  // namespace velmora

@@ -447,6 +447,37 @@ TEST(StreamRowsTest, SumsFollowTheClosedFormsOnOneAndSeveralThreads) {
   }
 }
 
+// The final pass takes sixteen columns at a time where it can: every sum case
+// again across 37 columns (two blocks of sixteen and a tail), on both engines.
+TEST(StreamRowsTest, WideRowsFollowTheClosedFormsOnBothEngines) {
+  constexpr int kRepeats = 37;
+  const auto widened = [](const GreyImage& line) {
+    return GreyImage::Drawn(line.Width * kRepeats, line.Height,
+                            [&line](int x, int y) { return line.At(x % line.Width, y); });
+  };
+  for (const int threads : {0, 1, 3}) {  // 0: row by row
+    for (const SumCase& c : SumCases()) {
+      SCOPED_TRACE(::testing::Message() << c.why << ", " << threads << " threads");
+      TempFolder folder;
+      EngineRun run;
+      if (threads > 0) run.Streaming(threads);
+      run.Constant(c.constant);
+      int row = 0;
+      for (const SumRow& r : c.rows) {
+        ++row;
+        run.Row(row, r.coefficient,
+                folder.Bmp("r" + std::to_string(row) + ".bmp", widened(r.image)));
+      }
+      if (c.stretch) run.Stretch();
+      ASSERT_NO_THROW(run.Run());
+      EXPECT_EQ(run.Streamed(), threads > 0);
+      std::vector<int> greys;
+      for (int k = 0; k < kRepeats; ++k) greys.insert(greys.end(), c.greys.begin(), c.greys.end());
+      EXPECT_EQ(run.Greys(), greys);
+    }
+  }
+}
+
 TEST(StreamRowsTest, FailuresComeWithTheSameMessageAtTheSameRow) {
   for (const FailureCase& c : FailureCases()) {
     SCOPED_TRACE(c.why);
@@ -515,6 +546,55 @@ TEST(StreamRowsTest, ResultBytesAreTheRowByRowEngines) {
           EXPECT_EQ(SavedBytes(streamed.Result()), SavedBytes(rowByRow.Result()))
               << threads << " threads";
         }
+      }
+    }
+  }
+}
+
+// More rows than one sweep of the sums takes (four): nine of every layout, as
+// wide as row 1 but for one, against the row-by-row engine's bytes.
+TEST(StreamRowsTest, ManyRowsGiveTheRowByRowEnginesBytes) {
+  const std::vector<BmpLayout> layouts = {
+      BmpLayout::k24,       BmpLayout::k8Palette,  BmpLayout::k32,
+      BmpLayout::k16Rgb555, BmpLayout::k24TopDown, BmpLayout::k8Palette,
+      BmpLayout::k4Palette, BmpLayout::k24,        BmpLayout::k1Palette};
+  const std::vector<std::vector<std::string>> coefficientSets = {
+      {"0.5", "-0.25", "0.6", "0.125", "-0.3", "0.2", "0.15", "-0.05", "0.3"},
+      {"40000", "-30000", "20000", "-39999.5", "30000", "1", "-2", "3", "-4"},
+  };
+  for (const auto& coefficients : coefficientSets) {
+    for (const bool stretch : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << coefficients[0] << (stretch ? ", stretch" : ""));
+      TempFolder folder;
+      std::vector<std::string> files;
+      for (std::size_t k = 0; k < layouts.size(); ++k) {
+        const int width = k == 5 ? 41 : 75;
+        GreyImage picture = GreyImage::Drawn(width, 90, [k](int x, int y) {
+          return (x * (3 + static_cast<int>(k)) + y * 11 + static_cast<int>(k) * 29) % 256;
+        });
+        for (std::uint8_t& grey : picture.Grey) {
+          if (layouts[k] == BmpLayout::k1Palette) grey = grey < 128 ? 10 : 240;
+          if (layouts[k] == BmpLayout::k4Palette) grey = static_cast<std::uint8_t>(grey / 16 * 17);
+          if (layouts[k] == BmpLayout::k16Rgb555) grey = static_cast<std::uint8_t>(grey / 33 * 33);
+        }
+        files.push_back(folder.Bmp("r" + std::to_string(k) + ".bmp", picture, layouts[k]));
+      }
+      const auto setUp = [&](EngineRun& run) {
+        for (std::size_t k = 0; k < files.size(); ++k)
+          run.Row(static_cast<int>(k) + 1, coefficients[k], files[k]);
+        run.Constant("-7.25");
+        if (stretch) run.Stretch();
+      };
+      EngineRun rowByRow;
+      setUp(rowByRow);
+      ASSERT_NO_THROW(rowByRow.Run());
+      for (const int threads : {1, 3}) {
+        EngineRun streamed;
+        setUp(streamed.Streaming(threads));
+        ASSERT_NO_THROW(streamed.Run());
+        EXPECT_TRUE(streamed.Streamed());
+        EXPECT_EQ(SavedBytes(streamed.Result()), SavedBytes(rowByRow.Result()))
+            << threads << " threads";
       }
     }
   }
