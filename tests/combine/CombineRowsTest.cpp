@@ -554,10 +554,10 @@ TEST(StreamRowsTest, ResultBytesAreTheRowByRowEngines) {
 // More rows than one sweep of the sums takes (four): nine of every layout, as
 // wide as row 1 but for one, against the row-by-row engine's bytes.
 TEST(StreamRowsTest, ManyRowsGiveTheRowByRowEnginesBytes) {
-  const std::vector<BmpLayout> layouts = {
-      BmpLayout::k24,       BmpLayout::k8Palette,  BmpLayout::k32,
-      BmpLayout::k16Rgb555, BmpLayout::k24TopDown, BmpLayout::k8Palette,
-      BmpLayout::k4Palette, BmpLayout::k24,        BmpLayout::k1Palette};
+  const std::vector<GreyLayout> layouts = {
+      GreyLayout::k24,       GreyLayout::k8Palette,  GreyLayout::k32,
+      GreyLayout::k16Rgb555, GreyLayout::k24TopDown, GreyLayout::k8Palette,
+      GreyLayout::k4Palette, GreyLayout::k24,        GreyLayout::k1Palette};
   const std::vector<std::vector<std::string>> coefficientSets = {
       {"0.5", "-0.25", "0.6", "0.125", "-0.3", "0.2", "0.15", "-0.05", "0.3"},
       {"40000", "-30000", "20000", "-39999.5", "30000", "1", "-2", "3", "-4"},
@@ -573,9 +573,9 @@ TEST(StreamRowsTest, ManyRowsGiveTheRowByRowEnginesBytes) {
           return (x * (3 + static_cast<int>(k)) + y * 11 + static_cast<int>(k) * 29) % 256;
         });
         for (std::uint8_t& grey : picture.Grey) {
-          if (layouts[k] == BmpLayout::k1Palette) grey = grey < 128 ? 10 : 240;
-          if (layouts[k] == BmpLayout::k4Palette) grey = static_cast<std::uint8_t>(grey / 16 * 17);
-          if (layouts[k] == BmpLayout::k16Rgb555) grey = static_cast<std::uint8_t>(grey / 33 * 33);
+          if (layouts[k] == GreyLayout::k1Palette) grey = grey < 128 ? 10 : 240;
+          if (layouts[k] == GreyLayout::k4Palette) grey = static_cast<std::uint8_t>(grey / 16 * 17);
+          if (layouts[k] == GreyLayout::k16Rgb555) grey = static_cast<std::uint8_t>(grey / 33 * 33);
         }
         files.push_back(folder.Bmp("r" + std::to_string(k) + ".bmp", picture, layouts[k]));
       }
