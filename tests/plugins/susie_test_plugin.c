@@ -71,19 +71,17 @@ static void LogEvent(const char* event, int number) {
 #define LogEvent(event, number) ((void)0)
 #endif
 
-/* Volatile, so that the compiler cannot see the fault coming; the sanitizers are kept out, as
- * the fault itself is what the host must survive. */
-#define SPI_FAULTING __attribute__((no_sanitize("address", "undefined"), noinline))
+/* Volatile, so that the compiler cannot see the fault coming. */
 #if defined(SPI_FAULT_ACCESS) || defined(SPI_ATTACH_FAULT) || defined(SPI_DETACH_FAULT)
 static volatile uintptr_t gNowhere = 0;
-SPI_FAULTING static int Fault(void) {
+SUSIE_FAULTING static int Fault(void) {
   *(volatile int*)gNowhere = 1;
   return 0;
 }
 #elif defined(SPI_FAULT_DIVIDE)
 static volatile int gNumerator = 7;
 static volatile int gZero = 0;
-SPI_FAULTING static int Fault(void) { return gNumerator / gZero; }
+SUSIE_FAULTING static int Fault(void) { return gNumerator / gZero; }
 #elif defined(SPI_FAULT_ILLEGAL)
 static int Fault(void) { __builtin_trap(); }
 #endif
