@@ -86,14 +86,17 @@ SUSIE_FAULTING static int Fault(void) { return gNumerator / gZero; }
 static int Fault(void) { __builtin_trap(); }
 #endif
 
-#ifdef SPI_FPU
-/* Round toward zero with every exception unmasked on the x87, round up on SSE. */
-static void ChangeFpuControl(void) {
-  uint16_t x87 = 0x0C60;
-  uint32_t mxcsr = 0x5F80;
+#if defined(SPI_FPU) || defined(SPI_ATTACH_FPU)
+/* Loads the x87 control word and the SSE control and status register. */
+static void LoadFpuControl(uint16_t x87, uint32_t mxcsr) {
   __asm__ volatile("fldcw %0" : : "m"(x87));
   __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
 }
+#endif
+
+#ifdef SPI_FPU
+/* Round toward zero with every exception unmasked on the x87, round up on SSE. */
+#define ChangeFpuControl() LoadFpuControl(0x0C60, 0x5F80)
 #else
 #define ChangeFpuControl() ((void)0)
 #endif
@@ -103,12 +106,7 @@ static void ChangeFpuControl(void) {
     defined(SPI_DETACH_FAULT)
 #ifdef SPI_ATTACH_FPU
 /* 24-bit precision on the x87, round toward zero on SSE. */
-static void LoadAttachFpuControl(void) {
-  uint16_t x87 = 0x007F;
-  uint32_t mxcsr = 0x7F80;
-  __asm__ volatile("fldcw %0" : : "m"(x87));
-  __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
-}
+#define LoadAttachFpuControl() LoadFpuControl(0x007F, 0x7F80)
 #else
 #define LoadAttachFpuControl() ((void)0)
 #endif
