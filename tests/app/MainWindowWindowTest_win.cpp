@@ -105,7 +105,7 @@ TEST_P(RowSix, ItsCoefficientCellLabelsTheRowGrowsTheTableAndTakesATypedCoeffici
   EXPECT_EQ(grid.RowCount(), 8);
   EXPECT_EQ(LastRow, 6);
   EXPECT_FALSE(ResultShown());
-  EXPECT_TRUE(errorBoxes.empty());
+  EXPECT_TRUE(ErrorBoxes().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, RowSix,
@@ -199,7 +199,7 @@ TEST_F(FileCell, AClickOpensTheDialogWithEveryFormatAndTheChosenPathGoesIntoTheC
   EXPECT_EQ(grid.Cells(0, 3), "");
   EXPECT_EQ(grid.RowCount(), 7);
   EXPECT_EQ(LastRow, 1);
-  EXPECT_TRUE(errorBoxes.empty());
+  EXPECT_TRUE(ErrorBoxes().empty());
 }
 
 TEST_F(FileCell, CancellingMakesTheFileCellCurrentAndANameCanBeTypedThere) {
@@ -224,7 +224,7 @@ TEST_F(FileCell, CancellingMakesTheFileCellCurrentAndANameCanBeTypedThere) {
   EXPECT_EQ(grid.Cells(kFileColumn, 4), "C:\\画像\\手入力.bmp");
   EXPECT_EQ(grid.Cells(0, 4), "");
   EXPECT_EQ(LastRow, 1);
-  EXPECT_TRUE(errorBoxes.empty());
+  EXPECT_TRUE(ErrorBoxes().empty());
 }
 
 // --- Files dropped from the shell --------------------------------------------------------------
@@ -259,7 +259,7 @@ TEST_P(Drop, TheNamesFillTheFileColumnFromRowOneAndTheDropIsReleased) {
   EXPECT_EQ(grid.Cells(0, 2), "");
   EXPECT_EQ(grid.RowCount(), 7);
   EXPECT_EQ(LastRow, 1);
-  EXPECT_TRUE(errorBoxes.empty());
+  EXPECT_TRUE(ErrorBoxes().empty());
 
   // Rows beyond the table's seven appear as the user goes down and it grows.
   const int last = static_cast<int>(files.size());
@@ -331,7 +331,7 @@ TEST_P(RunWithoutRowOne, DoesNothingAtAll) {
   EXPECT_FALSE(ResultShown());
   EXPECT_EQ(test_support::TitleOf(AppWindow()), "Velmora");
   EXPECT_EQ(Screen().Cursor(), crDefault);
-  EXPECT_TRUE(errorBoxes.empty());
+  EXPECT_TRUE(ErrorBoxes().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, RunWithoutRowOne,
@@ -379,7 +379,7 @@ TEST_P(ThreeRowRun, TheTaskbarButtonShowsTheProgressAndTheResultWindowOpens) {
   EXPECT_EQ(GetWindow(Form2->Handle(), GW_OWNER), Form1->Handle());
   EXPECT_EQ(test_support::TaskbarWindows(), std::vector<HWND>{app}) << "the result window too";
   EXPECT_EQ(Screen().Cursor(), crDefault);
-  EXPECT_TRUE(errorBoxes.empty());
+  EXPECT_TRUE(ErrorBoxes().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ThreeRowRun,

@@ -12,6 +12,7 @@ ProgramWindows::ProgramWindows() {
   Form2 = nullptr;
   Form3 = nullptr;
   program_ = std::make_unique<TProgram>();
+  ownErrorBox_ = App().ErrorBox;
   App().ErrorBox = [this](const vcl::String& text, const vcl::String& caption) {
     errorBoxes.push_back({text, caption, App().Title(), vcl::Screen().Cursor()});
   };

@@ -1,9 +1,10 @@
 // Fixtures of the program's tests: the three windows as the start-up makes them (TProgram, with
 // every error box recorded together with the title and pointer at that moment) and the
-// executable's folder as the platform reports it. The windows live as long as the fixture; grey
-// BMP files for them come from tests/combine/BmpFixtures.h.
+// executable's folder as the platform reports it. The windows live as long as the fixture; the
+// window tests (WindowTestFixture_win.h) build on it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -36,6 +37,9 @@ class ProgramWindows {
   vcl::TApplication& App() { return program_->Application(); }
   bool Created() const { return created_; }
   std::vector<ErrorBoxSeen> errorBoxes;
+  // From here on the error box is the application's own (the system's message box on Windows),
+  // no longer recorded.
+  void UseOwnErrorBox() { App().ErrorBox = ownErrorBox_; }
 
   // Runs fn as the window backend runs an event: what it throws goes to the error box.
   template <typename Fn>
@@ -49,6 +53,7 @@ class ProgramWindows {
 
  private:
   std::unique_ptr<velmora::TProgram> program_;
+  std::function<void(const vcl::String&, const vcl::String&)> ownErrorBox_;
   bool created_ = false;
 };
 

@@ -83,7 +83,7 @@ TEST_F(ResultWindow, FirstShownAtItsPlaceWithBarsForALargeResultDrawnOneToOne) {
   for (const POINT at : {POINT{3, 2}, POINT{200, 150}, POINT{300, 250}}) {
     EXPECT_EQ(WindowPixel(Area(), at.x, at.y), ResultGrey(at.x)) << at.x << "," << at.y;
   }
-  EXPECT_TRUE(errorBoxes.empty());
+  EXPECT_TRUE(ErrorBoxes().empty());
 }
 
 TEST_F(ResultWindow, TheCloseBoxHidesItAndTheNextRunShowsItWhereTheUserLeftIt) {
@@ -103,7 +103,7 @@ TEST_F(ResultWindow, TheCloseBoxHidesItAndTheNextRunShowsItWhereTheUserLeftIt) {
   EXPECT_EQ(Result(), result);
   EXPECT_EQ(WindowRect(result).left, 230);
   EXPECT_EQ(WindowRect(result).top, 170);
-  EXPECT_TRUE(errorBoxes.empty());
+  EXPECT_TRUE(ErrorBoxes().empty());
 }
 
 TEST_F(ResultWindow, ARunWhileItIsOpenKeepsItWhereItIsAndShowsTheNewSize) {
@@ -124,7 +124,7 @@ TEST_F(ResultWindow, ARunWhileItIsOpenKeepsItWhereItIsAndShowsTheNewSize) {
   const TColor background = ColorToRGB(Form2->ScrollBox1->Color());
   EXPECT_EQ(WindowPixel(Area(), 45, 10), background);
   EXPECT_EQ(WindowPixel(Area(), 10, 35), background);
-  EXPECT_TRUE(errorBoxes.empty());
+  EXPECT_TRUE(ErrorBoxes().empty());
 }
 
 // --- A failing run --------------------------------------------------------------------------
@@ -207,7 +207,7 @@ TEST_F(SaveImage, ANameTypedWithoutExtensionIsWrittenAsABmpFile) {
   char signature[2] = {};
   file.read(signature, 2);
   EXPECT_EQ(std::string(signature, 2), "BM");
-  EXPECT_TRUE(errorBoxes.empty());
+  EXPECT_TRUE(ErrorBoxes().empty());
 }
 
 TEST_F(SaveImage, AFileThatCannotBeCreatedShowsTheSystemErrorBox) {

@@ -51,22 +51,13 @@ ProgramWindowTest::ProgramWindowTest() {
   wchar_t folder[MAX_PATH] = {};
   GetCurrentDirectoryW(MAX_PATH, folder);
   currentFolder_ = folder;
-  systemErrorBox_ = App().ErrorBox;
-  // An error that a test does not expect is recorded (and fails it) instead
-  // of waiting in a box for a user.
-  App().ErrorBox = [this](const String& text, const String& caption) {
-    errorBoxes.push_back({text, caption});
-  };
 }
 
-ProgramWindowTest::~ProgramWindowTest() {
-  Screen().SetCursor(crDefault);
-  SetCurrentDirectoryW(currentFolder_.c_str());
-}
+ProgramWindowTest::~ProgramWindowTest() { SetCurrentDirectoryW(currentFolder_.c_str()); }
 
 void ProgramWindowTest::SetUp() {
-  ASSERT_TRUE(program_->CreateWindows());
-  Form1->Show();
+  windows_.emplace();
+  ASSERT_TRUE(windows_->Created());
   ASSERT_NE(Grid(), nullptr) << "no windows: is there a display?";
   test_support::BringToFront(Form1->Handle());
   ASSERT_EQ(GetFocus(), Grid()) << "the table is first in the tab order";

@@ -1,23 +1,19 @@
 // The program's windows in the test process for the window tests: started
-// as the program starts them (TProgram, CreateWindows, the main window shown
-// and active), worked with real input (keys, clicks, a drop built as the
-// shell builds one, tests/app/DropFiles.h), and the few views a test needs
-// of what the windows show (title bar texts, the windows that get a taskbar
-// button, the system's message box).
+// as the program starts them (the state tests' ProgramWindows, the main
+// window also brought to the front and active), worked with real input (keys, clicks, a drop built
+// as the shell builds one, tests/app/DropFiles.h), and the few views a test needs of what the
+// windows show (title bar texts, the windows that get a taskbar button, the system's message box).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/Program.h"
-#include "app/ResultForm.h"
+#include "tests/app/ProgramFixture.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/UiHelpers.h"
 
 namespace test_support {
 
@@ -48,14 +44,17 @@ class ProgramWindowTest : public testing::Test {
 
   // Closes the windows (and so unloads the plug-ins) before the fixture's
   // own members go.
-  void TearDown() override { program_.reset(); }
+  void TearDown() override { windows_.reset(); }
 
-  vcl::TApplication& App() { return program_->Application(); }
+  vcl::TApplication& App() { return windows_->App(); }
   HWND AppWindow() { return App().Handle(); }
   HWND Grid() const { return velmora::Form1->StringGrid1->Handle(); }
 
+  // The error boxes recorded; an error that a test does not expect fails it
+  // instead of waiting in a box for a user.
+  const std::vector<ErrorBoxSeen>& ErrorBoxes() const { return windows_->errorBoxes; }
   // From here on the error box is the system's message box, not the record.
-  void UseSystemErrorBox() { App().ErrorBox = systemErrorBox_; }
+  void UseSystemErrorBox() { windows_->UseOwnErrorBox(); }
 
   // A path in the test's folder, and a test bitmap written there.
   std::string PathOf(const std::string& name) const;
@@ -78,15 +77,12 @@ class ProgramWindowTest : public testing::Test {
 
   bool ResultShown() const;
 
-  std::vector<test_support::ErrorBoxCall> errorBoxes;
-
  private:
   // The file dialogs change the current folder; it is put back before the
   // test's folder goes.
   std::wstring currentFolder_;
   test_support::TempFolder folder_{"velmora-app-"};
-  std::optional<velmora::TProgram> program_{std::in_place};
-  std::function<void(const vcl::String&, const vcl::String&)> systemErrorBox_;
+  std::optional<ProgramWindows> windows_;
 };
 
 }  // namespace test_support

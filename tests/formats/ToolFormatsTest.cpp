@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/formats/FormatImages.h"
@@ -110,7 +111,8 @@ TEST_F(ToolFormatsTest, HostileInputsStopTheRunNamingTheRowAndFileAndWriteNothin
 
 // A grey picture in the decoding test plug-in's format: 24 bits, rows top-down.
 std::vector<std::uint8_t> VtiFile(int width, int height, int grey) {
-  std::vector<std::uint8_t> file(DECODE_MAGIC, DECODE_MAGIC + 4);
+  const std::string_view magic = DECODE_MAGIC;
+  std::vector<std::uint8_t> file(magic.begin(), magic.begin() + 4);
   const auto put = [&file](std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) file.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
   };

@@ -425,12 +425,9 @@ static int HandImage(const Image* image, int32_t step, int spoil, HLOCAL* pHBInf
 }
 
 #if defined(DECODE_FAULT) || defined(DECODE_WIDE_FAULT)
-/* Volatile, so that the compiler cannot see the fault coming; the sanitizers are kept out, as
- * the fault itself is what the host must survive. */
+/* Volatile, so that the compiler cannot see the fault coming. */
 static volatile uintptr_t gNowhere = 0;
-__attribute__((no_sanitize_address, no_sanitize_undefined, noinline)) static void Fault(void) {
-  *(volatile int*)gNowhere = 1;
-}
+SUSIE_FAULTING static void Fault(void) { *(volatile int*)gNowhere = 1; }
 #endif
 
 #ifdef DECODE_SCRIBBLES

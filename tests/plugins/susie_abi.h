@@ -1,5 +1,6 @@
-/* What every Susie test plug-in shares with its host: the export macro, GetPictureInfo's packed
- * record and the progress callback GetPicture and GetPreview call. C, as the plug-ins are. */
+/* What every Susie test plug-in shares with its host: the export macro, the mark of a faulting
+ * function, GetPictureInfo's packed record and the progress callback GetPicture and GetPreview
+ * call. C, as the plug-ins are. */
 #pragma once
 
 #include <stdint.h>
@@ -12,6 +13,10 @@
 #else
 #define SUSIE_EXPORT __attribute__((visibility("default")))
 #endif
+
+/* A function that faults on purpose: kept apart (not inlined) and out of the sanitizers' reach,
+ * as the fault itself is what the host must survive. One spelling that gcc and clang both take. */
+#define SUSIE_FAULTING __attribute__((no_sanitize("address", "undefined"), noinline))
 
 #pragma pack(push, 1)
 typedef struct {

@@ -71,31 +71,32 @@ static void LogEvent(const char* event, int number) {
 #define LogEvent(event, number) ((void)0)
 #endif
 
-/* Volatile, so that the compiler cannot see the fault coming; the sanitizers are kept out, as
- * the fault itself is what the host must survive. */
-#define SPI_FAULTING __attribute__((no_sanitize("address", "undefined"), noinline))
+/* Volatile, so that the compiler cannot see the fault coming. */
 #if defined(SPI_FAULT_ACCESS) || defined(SPI_ATTACH_FAULT) || defined(SPI_DETACH_FAULT)
 static volatile uintptr_t gNowhere = 0;
-SPI_FAULTING static int Fault(void) {
+SUSIE_FAULTING static int Fault(void) {
   *(volatile int*)gNowhere = 1;
   return 0;
 }
 #elif defined(SPI_FAULT_DIVIDE)
 static volatile int gNumerator = 7;
 static volatile int gZero = 0;
-SPI_FAULTING static int Fault(void) { return gNumerator / gZero; }
+SUSIE_FAULTING static int Fault(void) { return gNumerator / gZero; }
 #elif defined(SPI_FAULT_ILLEGAL)
 static int Fault(void) { __builtin_trap(); }
 #endif
 
-#ifdef SPI_FPU
-/* Round toward zero with every exception unmasked on the x87, round up on SSE. */
-static void ChangeFpuControl(void) {
-  uint16_t x87 = 0x0C60;
-  uint32_t mxcsr = 0x5F80;
+#if defined(SPI_FPU) || defined(SPI_ATTACH_FPU)
+/* Loads the x87 control word and the SSE control and status register. */
+static void LoadFpuControl(uint16_t x87, uint32_t mxcsr) {
   __asm__ volatile("fldcw %0" : : "m"(x87));
   __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
 }
+#endif
+
+#ifdef SPI_FPU
+/* Round toward zero with every exception unmasked on the x87, round up on SSE. */
+#define ChangeFpuControl() LoadFpuControl(0x0C60, 0x5F80)
 #else
 #define ChangeFpuControl() ((void)0)
 #endif
@@ -105,12 +106,7 @@ static void ChangeFpuControl(void) {
     defined(SPI_DETACH_FAULT)
 #ifdef SPI_ATTACH_FPU
 /* 24-bit precision on the x87, round toward zero on SSE. */
-static void LoadAttachFpuControl(void) {
-  uint16_t x87 = 0x007F;
-  uint32_t mxcsr = 0x7F80;
-  __asm__ volatile("fldcw %0" : : "m"(x87));
-  __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
-}
+#define LoadAttachFpuControl() LoadFpuControl(0x007F, 0x7F80)
 #else
 #define LoadAttachFpuControl() ((void)0)
 #endif

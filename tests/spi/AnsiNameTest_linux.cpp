@@ -14,10 +14,7 @@ String ForeignName(const std::string& rest) { return "bild-\xFF" + rest; }
 
 namespace {
 
-class AnsiNameTest : public DecodeTest {
- protected:
-  void SetUp() override { plugins_.Add("decode_vti"); }
-};
+using AnsiNameTest = VtiDecodeTest;
 
 TEST_F(AnsiNameTest, AUtf8NameGoesToThePluginAsItIs) {
   const String path = AddFile("画像.vti", PatternImage(8, 3, 2).File());

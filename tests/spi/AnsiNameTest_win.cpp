@@ -27,10 +27,7 @@ std::optional<std::string> SystemShortAnsiName(const String& path) {
   return vcl::Utf8ToAnsi(vcl::WideToUtf8(std::wstring(buffer, length)));
 }
 
-class AnsiNameTest : public DecodeTest {
- protected:
-  void SetUp() override { plugins_.Add("decode_vti"); }
-};
+using AnsiNameTest = VtiDecodeTest;
 
 TEST_F(AnsiNameTest, AnAnsiNameGoesToThePluginAsItIs) {
   const String path = AddFile("image.vti", PatternImage(8, 3, 2).File());

@@ -100,4 +100,10 @@ class DecodeTest : public ::testing::Test {
   TempFolder folder_;
 };
 
+// A DecodeTest with the decoding test plug-in (decode_vti) in its set.
+class VtiDecodeTest : public DecodeTest {
+ protected:
+  void SetUp() override { plugins_.Add("decode_vti"); }
+};
+
 }  // namespace test_support

@@ -23,9 +23,8 @@ std::vector<std::string> Names(const std::vector<VelmoraGdiCall>& calls) {
   return names;
 }
 
-class DrawTest : public DecodeTest {
+class DrawTest : public VtiDecodeTest {
  protected:
-  void SetUp() override { plugins_.Add("decode_vti"); }
   const HDC dc_ = reinterpret_cast<HDC>(0x5150);
 };
 

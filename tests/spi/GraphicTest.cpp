@@ -72,9 +72,8 @@ std::vector<ProgressEntry> Relayed(vcl::TObject* bitmap, const std::vector<Attem
   return events;
 }
 
-class GraphicTest : public DecodeTest {
+class GraphicTest : public VtiDecodeTest {
  protected:
-  void SetUp() override { plugins_.Add("decode_vti"); }
   String Write(const VtiImage& image, const std::string& name = "image.vti") {
     return AddFile(name, image.File());
   }

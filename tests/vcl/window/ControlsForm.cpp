@@ -6,10 +6,9 @@ using namespace vcl;
 
 TControlsForm::TControlsForm(TComponent* owner) : TForm(owner) {
   LoadLayout([this] {
-    SetCaption("グリッドと画像のテスト");
-    SetClientSize(640, 276);
+    SetClientSize(640, 276);  // the scroll box's anchor test grows it from here
+    // A Japanese face for the grid (in its own height), which paints Japanese cell texts.
     Font().SetName("ＭＳ Ｐゴシック");
-    Font().SetHeight(-12);
     Font().SetCharset(kShiftJisCharset);
 
     StringGrid1 = new TStringGrid(this);

@@ -1,7 +1,9 @@
-// The test form of the grid, scroll box, image and file dialogs: every
-// control as the main and result windows use it, with the same settings, on
-// one form. Tests attach their own handlers; the demo program fills it with
-// sample content for the screenshots.
+// The test form of the grid, scroll box, image and file dialogs: each control
+// with the settings its tests compute with (sizes, options, anchors, the
+// dialogs' filter), which are those the program's windows use, on one form.
+// Tests attach their own handlers; the demo program fills it with sample
+// content for the screenshots. The program's own windows are tested on app/'s
+// forms (tests/app).
 #pragma once
 
 #include "vcl/window/Dialogs.h"
