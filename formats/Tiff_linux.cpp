@@ -226,6 +226,16 @@ Blocks BlocksOf(TIFF* tiff, const Layout& layout, const TiffFile& file) {
   return blocks;
 }
 
+// Some decoders (CCITT fax on a bad code word) report a whole block decoded yet leave rows of it
+// unwritten: the part of each row that is read is cleared first, so such rows come out as zero
+// samples, never as what the heap held before. Only that part: a block may be far wider or
+// longer than the image, and its other pages stay untouched.
+void ClearReadPart(std::uint8_t* buffer, const Blocks& blocks, std::uint32_t rows,
+                   std::size_t readBytes) {
+  for (std::uint32_t r = 0; r < rows; ++r)
+    std::memset(buffer + std::size_t(r) * std::size_t(blocks.rowBytes), 0, readBytes);
+}
+
 }  // namespace
 
 void DecodeTiff(const std::uint8_t* data, std::size_t size, vcl::TBitmap& bitmap) {
@@ -238,11 +248,17 @@ void DecodeTiff(const std::uint8_t* data, std::size_t size, vcl::TBitmap& bitmap
   PrepareBitmap(bitmap, ImageKind::kTiff, layout.width, layout.height);
   const Blocks blocks = BlocksOf(tiff.Get(), layout, file);
   const int planes = layout.planar == PLANARCONFIG_CONTIG ? 1 : layout.colors;
-  // Not cleared: a block that a small file cannot fill keeps its pages untouched until libtiff
-  // fails, and only what libtiff decoded is read.
+  // Not cleared as a whole: a block that a small file cannot fill keeps its pages untouched
+  // until libtiff fails; only the part of each row that is read is (ClearReadPart).
   std::vector<std::unique_ptr<std::uint8_t[]>> buffers;
   for (int p = 0; p < planes; ++p)
     buffers.emplace_back(new std::uint8_t[static_cast<std::size_t>(blocks.bytes)]);
+  // What is read of each row of a block: the block's own width, cut at the image's right edge.
+  const std::uint64_t samplesPerPixel =
+      layout.planar == PLANARCONFIG_CONTIG ? layout.samples : std::uint16_t{1};
+  const auto bytesFor = [&](std::uint32_t pixels) {
+    return static_cast<std::size_t>((pixels * samplesPerPixel * layout.bits + 7) / 8);
+  };
   const bool tiled = TIFFIsTiled(tiff.Get());
   const std::uint32_t blocksPerPlane = blocks.across * blocks.down;
   for (std::uint32_t down = 0; down < blocks.down; ++down) {
@@ -251,9 +267,11 @@ void DecodeTiff(const std::uint8_t* data, std::size_t size, vcl::TBitmap& bitmap
     for (std::uint32_t across = 0; across < blocks.across; ++across) {
       const std::uint32_t left = across * blocks.width;
       const std::uint32_t count = std::min(blocks.width, layout.width - left);
+      const std::size_t readBytes = bytesFor(count);
       for (int p = 0; p < planes; ++p) {
         const std::uint32_t block =
             down * blocks.across + across + std::uint32_t(p) * blocksPerPlane;
+        ClearReadPart(buffers[p].get(), blocks, rows, readBytes);
         const tmsize_t got =
             tiled ? TIFFReadEncodedTile(tiff.Get(), block, buffers[p].get(), blocks.bytes)
                   : TIFFReadEncodedStrip(tiff.Get(), block, buffers[p].get(), blocks.bytes);
