@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "tests/app/ProgramDriver_win.h"
@@ -201,9 +201,11 @@ class MainWindow {
 std::vector<std::uint8_t> WaitForBmp(const RunningProgram& program, const fs::path& file) {
   std::vector<std::uint8_t> bytes;
   program.WaitUntil("no whole file " + fx::Utf8Of(file) + " was written", [&] {
-    std::error_code error;
-    if (!fs::exists(file, error)) return false;
-    bytes = fx::ReadBytes(file);
+    // Not there yet, or not to be opened yet (under load Wine was seen to refuse an open of the
+    // file that had just appeared): both mean waiting on.
+    std::optional<std::vector<std::uint8_t>> read = fx::TryReadBytes(file);
+    if (!read) return false;
+    bytes = std::move(*read);
     if (bytes.size() < 6) return false;
     const std::uint32_t size =
         static_cast<std::uint32_t>(bytes[2] | bytes[3] << 8 | bytes[4] << 16 | bytes[5] << 24);
