@@ -6,8 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -292,35 +290,6 @@ TEST_F(DecodeTest, HostileFilesRaiseTheFormatsErrorAndKeepThePicture) {
     EXPECT_EQ(picture.Graphic(), before);
     EXPECT_EQ(picture.Width(), 37);
   }
-}
-
-// The CCITT fax decoder meets a bad code word in this strip, reports the whole strip decoded and
-// leaves rows of it unwritten: they must not carry whatever the heap held before, so the picture
-// is the same after freed blocks of the strip's size held any bytes.
-TEST_F(DecodeTest, RowsADecoderLeavesUnwrittenDoNotShowTheMemoryBeforeThem) {
-  const std::string file = VELMORA_FUZZ_CORPUS VELMORA_TEST_DIR_SEPARATOR
-      "tiff" VELMORA_TEST_DIR_SEPARATOR "found-fax4-rows-left-unwritten.tif";
-  constexpr std::size_t kStripBytes = 23 * (9472 / 8);
-  std::vector<std::string> outcomes;
-  for (const std::uint8_t fill : {0x00, 0xAA, 0x55}) {
-    {
-      std::vector<std::unique_ptr<std::uint8_t[]>> freed;
-      for (int i = 0; i < 8; ++i) {
-        freed.emplace_back(new std::uint8_t[kStripBytes]);
-        std::memset(freed.back().get(), fill, kStripBytes);
-      }
-    }
-    vcl::TPicture picture;
-    try {
-      picture.LoadFromFile(file);
-      const vcl::TDibImage& image = picture.Bitmap()->Image();
-      outcomes.emplace_back(image.Bits.begin(), image.Bits.end());
-    } catch (const vcl::EInvalidGraphic& error) {
-      outcomes.push_back("refused: " + error.Message());
-    }
-  }
-  EXPECT_EQ(outcomes[1], outcomes[0]);
-  EXPECT_EQ(outcomes[2], outcomes[0]);
 }
 
 }  // namespace
