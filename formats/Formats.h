@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "vcl/rtl/Classes.h"
 #include "vcl/graphics/Graphics.h"
+#include "vcl/rtl/Classes.h"
 
 namespace velmora::formats {
 

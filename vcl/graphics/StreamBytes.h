@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "vcl/rtl/Classes.h"
 #include "vcl/graphics/GraphicMessages.h"
+#include "vcl/rtl/Classes.h"
 
 namespace vcl {
 

@@ -3,8 +3,8 @@
 // may select an earlier one again.
 #include <vector>
 
-#include "vcl/window/ControlCanvas.h"
 #include "vcl/rtl/TextConv.h"
+#include "vcl/window/ControlCanvas.h"
 #include "vcl/window/WindowBackend_win.h"
 
 namespace vcl {

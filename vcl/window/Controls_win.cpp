@@ -3,9 +3,9 @@
 // calls on the objects, each under the application's exception handler.
 #include <windowsx.h>
 
+#include "vcl/rtl/TextConv.h"
 #include "vcl/window/Controls.h"
 #include "vcl/window/Forms.h"
-#include "vcl/rtl/TextConv.h"
 #include "vcl/window/WindowBackend_win.h"
 
 namespace vcl {

@@ -1,7 +1,7 @@
 // Win32 backend of forms, the application and the screen: frame styles,
 // showing above other windows, the message loop and the error box.
-#include "vcl/window/Forms.h"
 #include "vcl/rtl/TextConv.h"
+#include "vcl/window/Forms.h"
 #include "vcl/window/WindowBackend_win.h"
 
 namespace vcl {

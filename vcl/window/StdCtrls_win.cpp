@@ -1,7 +1,7 @@
 // Win32 backend of the standard controls: system BUTTON and EDIT windows,
 // whose notifications come back reflected from the parent.
-#include "vcl/window/StdCtrls.h"
 #include "vcl/rtl/TextConv.h"
+#include "vcl/window/StdCtrls.h"
 #include "vcl/window/WindowBackend_win.h"
 
 namespace vcl {
