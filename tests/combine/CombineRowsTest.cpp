@@ -491,6 +491,33 @@ TEST(StreamRowsTest, FailuresComeWithTheSameMessageAtTheSameRow) {
   }
 }
 
+// The picture with greys that the layout keeps as they are: 1 bit holds two, 4 bits sixteen,
+// 555 multiples of 33.
+GreyImage KeptBy(GreyLayout layout, GreyImage picture) {
+  for (std::uint8_t& grey : picture.Grey) {
+    if (layout == GreyLayout::k1Palette) grey = grey < 128 ? 10 : 240;
+    if (layout == GreyLayout::k4Palette) grey = static_cast<std::uint8_t>(grey / 16 * 17);
+    if (layout == GreyLayout::k16Rgb555) grey = static_cast<std::uint8_t>(grey / 33 * 33);
+  }
+  return picture;
+}
+
+// Runs the rows row by row, then streamed on each thread count: the same result bytes.
+void ExpectStreamingGivesTheRowByRowBytes(const std::function<void(EngineRun&)>& setUp,
+                                          std::initializer_list<int> threadCounts) {
+  EngineRun rowByRow;
+  setUp(rowByRow);
+  ASSERT_NO_THROW(rowByRow.Run());
+  for (const int threads : threadCounts) {
+    EngineRun streamed;
+    setUp(streamed.Streaming(threads));
+    ASSERT_NO_THROW(streamed.Run());
+    EXPECT_TRUE(streamed.Streamed());
+    EXPECT_EQ(SavedBytes(streamed.Result()), SavedBytes(rowByRow.Result()))
+        << threads << " threads";
+  }
+}
+
 // Images larger than a strip (the sums of 128 KiB hold 46 rows of 700), rows
 // larger and smaller than row 1, every layout as row 1 and as a later row.
 TEST(StreamRowsTest, ResultBytesAreTheRowByRowEngines) {
@@ -516,16 +543,10 @@ TEST(StreamRowsTest, ResultBytesAreTheRowByRowEngines) {
                                           << (stretch ? ", stretch" : ""));
         TempFolder folder;
         const auto layoutOf = [&](std::size_t k) { return layouts[(first + k) % layouts.size()]; };
-        // Greys that survive every layout: 1 bit holds two, 4 bits sixteen, 555 multiples of 33.
         const auto image = [&](std::size_t k, int width, int height) {
-          GreyImage picture = drawn(width, height, static_cast<int>(k));
           const GreyLayout layout = layoutOf(k);
-          for (std::uint8_t& grey : picture.Grey) {
-            if (layout == GreyLayout::k1Palette) grey = grey < 128 ? 10 : 240;
-            if (layout == GreyLayout::k4Palette) grey = static_cast<std::uint8_t>(grey / 16 * 17);
-            if (layout == GreyLayout::k16Rgb555) grey = static_cast<std::uint8_t>(grey / 33 * 33);
-          }
-          return folder.Bmp("r" + std::to_string(k) + ".bmp", picture, layout);
+          return folder.Bmp("r" + std::to_string(k) + ".bmp",
+                            KeptBy(layout, drawn(width, height, static_cast<int>(k))), layout);
         };
         const std::vector<std::string> files = {image(0, 700, 301), image(1, 900, 120),
                                                 image(2, 333, 500), image(3, 701, 302)};
@@ -535,17 +556,7 @@ TEST(StreamRowsTest, ResultBytesAreTheRowByRowEngines) {
           run.Constant("3.5");
           if (stretch) run.Stretch();
         };
-        EngineRun rowByRow;
-        setUp(rowByRow);
-        ASSERT_NO_THROW(rowByRow.Run());
-        for (const int threads : {1, 4}) {
-          EngineRun streamed;
-          setUp(streamed.Streaming(threads));
-          ASSERT_NO_THROW(streamed.Run());
-          EXPECT_TRUE(streamed.Streamed());
-          EXPECT_EQ(SavedBytes(streamed.Result()), SavedBytes(rowByRow.Result()))
-              << threads << " threads";
-        }
+        ExpectStreamingGivesTheRowByRowBytes(setUp, {1, 4});
       }
     }
   }
@@ -569,15 +580,11 @@ TEST(StreamRowsTest, ManyRowsGiveTheRowByRowEnginesBytes) {
       std::vector<std::string> files;
       for (std::size_t k = 0; k < layouts.size(); ++k) {
         const int width = k == 5 ? 41 : 75;
-        GreyImage picture = GreyImage::Drawn(width, 90, [k](int x, int y) {
+        const GreyImage picture = GreyImage::Drawn(width, 90, [k](int x, int y) {
           return (x * (3 + static_cast<int>(k)) + y * 11 + static_cast<int>(k) * 29) % 256;
         });
-        for (std::uint8_t& grey : picture.Grey) {
-          if (layouts[k] == GreyLayout::k1Palette) grey = grey < 128 ? 10 : 240;
-          if (layouts[k] == GreyLayout::k4Palette) grey = static_cast<std::uint8_t>(grey / 16 * 17);
-          if (layouts[k] == GreyLayout::k16Rgb555) grey = static_cast<std::uint8_t>(grey / 33 * 33);
-        }
-        files.push_back(folder.Bmp("r" + std::to_string(k) + ".bmp", picture, layouts[k]));
+        files.push_back(
+            folder.Bmp("r" + std::to_string(k) + ".bmp", KeptBy(layouts[k], picture), layouts[k]));
       }
       const auto setUp = [&](EngineRun& run) {
         for (std::size_t k = 0; k < files.size(); ++k)
@@ -585,17 +592,7 @@ TEST(StreamRowsTest, ManyRowsGiveTheRowByRowEnginesBytes) {
         run.Constant("-7.25");
         if (stretch) run.Stretch();
       };
-      EngineRun rowByRow;
-      setUp(rowByRow);
-      ASSERT_NO_THROW(rowByRow.Run());
-      for (const int threads : {1, 3}) {
-        EngineRun streamed;
-        setUp(streamed.Streaming(threads));
-        ASSERT_NO_THROW(streamed.Run());
-        EXPECT_TRUE(streamed.Streamed());
-        EXPECT_EQ(SavedBytes(streamed.Result()), SavedBytes(rowByRow.Result()))
-            << threads << " threads";
-      }
+      ExpectStreamingGivesTheRowByRowBytes(setUp, {1, 3});
     }
   }
 }
