@@ -398,24 +398,32 @@ const std::vector<BoundaryCase>& BoundaryCases() {
   return cases;
 }
 
-TEST(CombineRowsTest, ExtendedPrecisionWhateverTheControlWordAtEntry) {
+// Each boundary case under each x87 control word at entry: the exact grey, and the caller's
+// control word back. threads 0: the row-by-row engine; otherwise streamed on that many.
+void ExpectBoundaryGreysWhateverTheControlWord(int threads) {
   for (const std::uint16_t word : {0x037F, 0x027F, 0x007F, 0x0F7F, 0x077F}) {
     for (const BoundaryCase& c : BoundaryCases()) {
       SCOPED_TRACE(::testing::Message() << c.why << ", control word 0x" << std::hex << word);
       TempFolder folder;
       const std::string file = folder.Bmp("g.bmp", GreyImage::Uniform(1, 1, c.grey));
       EngineRun run;
-      run.Row(1, c.row1Coefficient, file).Row(2, c.row2Coefficient, file).Constant(c.constant);
+      run.Streaming(threads).Row(1, c.row1Coefficient, file).Row(2, c.row2Coefficient, file);
+      run.Constant(c.constant);
       const std::uint16_t saved = ReadFpuControlWord();
       WriteFpuControlWord(static_cast<std::uint16_t>(word));
       const std::string error = run.RunExpectingError();
       const std::uint16_t after = ReadFpuControlWord();
       WriteFpuControlWord(saved);
       ASSERT_EQ(error, "");
+      EXPECT_EQ(run.Streamed(), threads > 0);
       EXPECT_EQ(after, word) << "the caller's control word is restored";
       EXPECT_EQ(run.Grey(0, 0), c.expected);
     }
   }
+}
+
+TEST(CombineRowsTest, ExtendedPrecisionWhateverTheControlWordAtEntry) {
+  ExpectBoundaryGreysWhateverTheControlWord(0);
 }
 
 // The streaming engine, as velmora-cli runs it, against the same tables and
@@ -652,25 +660,7 @@ TEST(StreamRowsTest, OtherKindsAndAnEmptyRowOneTakeTheRowByRowEngine) {
 }
 
 TEST(StreamRowsTest, ExtendedPrecisionWhateverTheControlWordAtEntry) {
-  for (const std::uint16_t word : {0x037F, 0x027F, 0x007F, 0x0F7F, 0x077F}) {
-    for (const BoundaryCase& c : BoundaryCases()) {
-      SCOPED_TRACE(::testing::Message() << c.why << ", control word 0x" << std::hex << word);
-      TempFolder folder;
-      const std::string file = folder.Bmp("g.bmp", GreyImage::Uniform(1, 1, c.grey));
-      EngineRun run;
-      run.Streaming(2).Row(1, c.row1Coefficient, file).Row(2, c.row2Coefficient, file);
-      run.Constant(c.constant);
-      const std::uint16_t saved = ReadFpuControlWord();
-      WriteFpuControlWord(static_cast<std::uint16_t>(word));
-      const std::string error = run.RunExpectingError();
-      const std::uint16_t after = ReadFpuControlWord();
-      WriteFpuControlWord(saved);
-      ASSERT_EQ(error, "");
-      EXPECT_TRUE(run.Streamed());
-      EXPECT_EQ(after, word) << "the caller's control word is restored";
-      EXPECT_EQ(run.Grey(0, 0), c.expected);
-    }
-  }
+  ExpectBoundaryGreysWhateverTheControlWord(2);
 }
 
 }  // namespace
