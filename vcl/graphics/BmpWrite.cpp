@@ -1,6 +1,8 @@
 // The BMP writer: the standard layout described in BmpWrite.h.
 #include "vcl/graphics/BmpWrite.h"
 
+#include <algorithm>
+
 #include "vcl/graphics/DibLayout.h"
 #include "vcl/graphics/DibPixels.h"
 
@@ -10,6 +12,7 @@ namespace {
 constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiBitfields = 3;
 constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::size_t kWriteBlockBytes = 256 * 1024;
 
 class LittleEndianWriter {
  public:
@@ -76,12 +79,22 @@ void WriteBitmapFile(const TDibImage& image, TStream& stream) {
   w.U32(static_cast<std::uint32_t>(pixelOffset + pixelBytes));
   w.U32(0);  // reserved
   w.U32(pixelOffset);
-  stream.WriteBuffer(header.data(), static_cast<std::int64_t>(header.size()));
-  stream.WriteBuffer(info.data(), static_cast<std::int64_t>(info.size()));
-  if (image.Stride == 0) return;  // zero width: no pixel bytes, however many rows
-  for (int y = image.Height - 1; y >= 0; --y)
-    stream.WriteBuffer(image.Bits.data() + image.Stride * static_cast<std::size_t>(y),
-                       static_cast<std::int64_t>(image.Stride));
+  header.insert(header.end(), info.begin(), info.end());
+  // The rows go out bottom-up in blocks of many rows, not one write a row:
+  // on a file stream every write is a call into the system.
+  std::vector<std::uint8_t>& block = header;
+  const std::size_t rowsPerBlock =
+      image.Stride == 0 ? 0 : std::max<std::size_t>(1, kWriteBlockBytes / image.Stride);
+  block.reserve(block.size() + rowsPerBlock * image.Stride);
+  int y = image.Height - 1;
+  do {
+    for (std::size_t n = 0; n < rowsPerBlock && y >= 0; ++n, --y) {
+      const std::uint8_t* row = image.Bits.data() + image.Stride * static_cast<std::size_t>(y);
+      block.insert(block.end(), row, row + image.Stride);
+    }
+    stream.WriteBuffer(block.data(), static_cast<std::int64_t>(block.size()));
+    block.clear();
+  } while (rowsPerBlock != 0 && y >= 0);  // zero width: no pixel bytes, however many rows
 }
 
 }  // namespace vcl::bmp

@@ -120,6 +120,28 @@ TEST(BmpWrite, StandardLayout) {
   }
 }
 
+// The rows go out in blocks of many rows: an image of several blocks, the
+// last one short, still comes out whole and bottom-up.
+TEST(BmpWrite, AnImageOfManyWriteBlocksComesOutBottomUp) {
+  vcl::TBitmap bitmap;
+  bitmap.SetPixelFormat(vcl::pf24bit);
+  bitmap.SetSize(301, 997);  // rows of 903 + 1 bytes, about 3.7 blocks in all
+  const vcl::TDibImage& image = bitmap.Image();
+  for (int y = 0; y < image.Height; ++y) {
+    std::uint8_t* row = bitmap.ScanLine(y);
+    for (std::size_t x = 0; x < image.Stride; ++x) row[x] = static_cast<std::uint8_t>(y * 7 + x);
+  }
+  const std::vector<std::uint8_t> file = SaveBitmap(bitmap);
+  const std::size_t offset = 14 + 40;
+  ASSERT_EQ(file.size(), offset + image.Stride * image.Height);
+  for (int row = 0; row < image.Height; ++row) {
+    const std::uint8_t* expected = bitmap.ScanLine(image.Height - 1 - row);
+    ASSERT_TRUE(
+        std::equal(expected, expected + image.Stride, file.begin() + offset + row * image.Stride))
+        << "file row " << row;
+  }
+}
+
 TEST(BmpRead, ReadsFromTheStreamPositionAndStopsAtTheFilesEnd) {
   const std::vector<BmpLayout> specs = {
       Uncompressed(24, {{0x102030, 0x405060}}),
