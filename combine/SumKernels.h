@@ -71,6 +71,34 @@ void ApplyLine(Sum* sums, PixelIndices::Line line, int width,
   }
 }
 
+// The indices of four pixels of a line from fewer loads than four, taken
+// apart in registers, which leaves the loads to the tables: of bytes 0..3
+// (kStep 1) or of 0..3 and 6..9 (kStep 3: bytes 0, 3, 6, 9). No load reaches
+// past the fourth pixel's index. x86 is little-endian: the first byte is the
+// low one.
+template <int kStep>
+struct FourIndices {
+  static_assert(kStep == 1 || kStep == 3);
+  explicit FourIndices(const std::uint8_t* first) {
+    std::uint32_t low;
+    std::memcpy(&low, first, sizeof low);
+    if constexpr (kStep == 1) {
+      i0 = low & 255;
+      i1 = (low >> 8) & 255;
+      i2 = (low >> 16) & 255;
+      i3 = low >> 24;
+    } else {
+      std::uint32_t high;
+      std::memcpy(&high, first + 6, sizeof high);
+      i0 = low & 255;
+      i1 = low >> 24;
+      i2 = high & 255;
+      i3 = high >> 24;
+    }
+  }
+  std::uint32_t i0, i1, i2, i3;
+};
+
 // The lines of several rows added into one line of sums in one sweep, each sum
 // loaded and stored once for all of them rather than once per row: kCount
 // lines, all kStep bytes a pixel, over width columns; line k's table is
@@ -82,8 +110,28 @@ void AddLineGroup(Sum* sums, const PixelIndices::Line* lines, const std::int32_t
   const std::uint8_t* index[kCount];
 #pragma GCC unroll 8
   for (int k = 0; k < kCount; ++k) index[k] = lines[k].First;
-  std::size_t at = 0;
-  for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x, at += kStep) {
+  const std::size_t count = static_cast<std::size_t>(width);
+  std::size_t x = 0;
+  if constexpr (kStep == 1 || kStep == 3) {
+    for (; x + 4 <= count; x += 4) {
+      Sum s0 = kStart ? 0 : sums[x], s1 = kStart ? 0 : sums[x + 1];
+      Sum s2 = kStart ? 0 : sums[x + 2], s3 = kStart ? 0 : sums[x + 3];
+#pragma GCC unroll 8
+      for (int k = 0; k < kCount; ++k) {
+        const FourIndices<kStep> four(index[k] + kStep * x);
+        const std::int32_t* table = tables + 256 * k;
+        s0 += table[four.i0];
+        s1 += table[four.i1];
+        s2 += table[four.i2];
+        s3 += table[four.i3];
+      }
+      sums[x] = s0;
+      sums[x + 1] = s1;
+      sums[x + 2] = s2;
+      sums[x + 3] = s3;
+    }
+  }
+  for (std::size_t at = x * kStep; x < count; ++x, at += kStep) {
     Sum sum = kStart ? 0 : sums[x];
 #pragma GCC unroll 8
     for (int k = 0; k < kCount; ++k) sum += tables[256 * k + index[k][at]];
