@@ -100,10 +100,24 @@ void Combine(const CommandLine& command, const RowTable& rows, Language language
             progress.Show(row, rowCount, rows.Cell(kFileColumn, row));
           },
   };
-  // Bitmap files stream; any other row takes the whole run back to row by row.
-  if (!StreamRows(request, command.threads)) CombineRows(request);
-  progress.Clear();
-  place = {RunPlace::kSaving, 0};
+  const auto saving = [&] {
+    progress.Clear();
+    place = {RunPlace::kSaving, 0};
+  };
+  // Bitmap files stream, straight into the file when it is a BMP; any other
+  // row takes the whole run back to row by row.
+  if (OutputFormatOf(command) == OutputFormat::kBmp) {
+    ResultBitmapFile file(command.output);
+    if (StreamRows(request, command.threads, &file)) {
+      saving();
+      return file.Commit();
+    }
+  } else if (StreamRows(request, command.threads)) {
+    saving();
+    return Save(command, result);
+  }
+  CombineRows(request);
+  saving();
   Save(command, result);
 }
 

@@ -7,11 +7,13 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
 #include "combine/SumKernels.h"
 #include "vcl/graphics/BmpCodec.h"
+#include "vcl/graphics/DibLayout.h"
 #include "vcl/rtl/Classes.h"
 #include "vcl/rtl/SysUtils.h"
 
@@ -126,12 +128,23 @@ class Sweep {
   std::vector<PixelIndices::Line> lines_;
 };
 
+// Where one strip's result rows are written: row i of the strip (0 its top)
+// at top + step i.
+struct StripRows {
+  std::uint8_t* top;
+  std::ptrdiff_t step;
+  std::uint8_t* Row(int i) const { return top + step * i; }
+};
+
 class Pass {
  public:
-  // The result's rows are at pixels, stride bytes apart.
-  Pass(const std::vector<Input>& inputs, int threads, std::uint8_t* pixels, std::size_t stride)
+  // The result's rows go to the rows of `bitmap` (stride bytes apart), or to
+  // `sink` strip by strip when there is no bitmap.
+  Pass(const std::vector<Input>& inputs, int threads, std::uint8_t* bitmap, std::size_t stride,
+       ResultRows* sink)
       : inputs_(inputs),
-        pixels_(pixels),
+        pixels_(bitmap),
+        sink_(sink),
         stride_(stride),
         width_(inputs.front().width),
         height_(inputs.front().height),
@@ -150,10 +163,11 @@ class Pass {
     strips_ = (height_ + stripRows_ - 1) / stripRows_;
   }
 
-  // Every strip's sums to `finish(sums, firstRow, rowCount, extremes)`, the
+  // Every strip's sums to `finish(sums, rowCount, extremes, rows)`, the
   // strips spread over the threads; the first error of any thread is raised.
+  // When `writes`, finish has written the strip's result rows to `rows`.
   template <class Finish>
-  void Run(Finish finish, std::int64_t& lo, std::int64_t& hi) {
+  void Run(Finish finish, std::int64_t& lo, std::int64_t& hi, bool writes) {
     std::atomic<int> next{0};
     std::atomic<bool> stop{false};
     std::exception_ptr error;
@@ -165,9 +179,9 @@ class Pass {
       std::int64_t high = std::numeric_limits<std::int64_t>::min();
       try {
         if (narrow_) {
-          Strips<std::int32_t>(next, stop, finish, low, high);
+          Strips<std::int32_t>(next, stop, finish, low, high, writes);
         } else {
-          Strips<std::int64_t>(next, stop, finish, low, high);
+          Strips<std::int64_t>(next, stop, finish, low, high, writes);
         }
       } catch (...) {
         stop = true;
@@ -189,7 +203,7 @@ class Pass {
  private:
   template <class Sum, class Finish>
   void Strips(std::atomic<int>& next, const std::atomic<bool>& stop, Finish& finish,
-              std::int64_t& lo, std::int64_t& hi) {
+              std::int64_t& lo, std::int64_t& hi, bool writes) {
     std::vector<std::unique_ptr<vcl::TFileStream>> streams;
     std::vector<PixelIndices> indices;
     for (const Input& input : inputs_) {
@@ -201,15 +215,26 @@ class Pass {
       blocks.emplace_back(input.layout.Stride * static_cast<std::size_t>(stripRows_));
     }
     std::vector<Sum> sums(static_cast<std::size_t>(width_) * static_cast<std::size_t>(stripRows_));
+    // A sink's strip, bottom row first; the bytes that pad its rows stay 0
+    // unless row 1's file gives them.
+    std::vector<std::uint8_t> strip(
+        sink_ != nullptr && writes ? stride_ * static_cast<std::size_t>(stripRows_) : 0);
     Sweep sweep(inputs_.size());
-    for (int strip = next++; strip < strips_ && !stop; strip = next++) {
-      const int first = strip * stripRows_;
+    // From the bottom of the image up: the order in which a bottom-up file
+    // holds the rows, both the inputs and a sink's file.
+    for (int taken = next++; taken < strips_ && !stop; taken = next++) {
+      const int first = (strips_ - 1 - taken) * stripRows_;
       const int rows = std::min(stripRows_, height_ - first);
+      const StripRows out =
+          sink_ == nullptr ? StripRows{pixels_ + stride_ * static_cast<std::size_t>(first),
+                                       static_cast<std::ptrdiff_t>(stride_)}
+                           : StripRows{strip.data() + stride_ * static_cast<std::size_t>(rows - 1),
+                                       -static_cast<std::ptrdiff_t>(stride_)};
       for (std::size_t k = 0; k < inputs_.size(); ++k) {
         const int count = RowsOf(inputs_[k], first, rows);
         if (count <= 0) continue;
         vcl::bmp::ReadBitmapRows(*streams[k], inputs_[k].layout, first, count, blocks[k].data());
-        if (k == 0) KeepPadding(inputs_[k], blocks[k].data(), first, count);
+        if (k == 0 && writes) KeepPadding(inputs_[k], blocks[k].data(), count, out);
       }
       for (int i = 0; i < rows; ++i) {
         Sum* line = sums.data() + static_cast<std::size_t>(width_) * static_cast<std::size_t>(i);
@@ -232,7 +257,8 @@ class Pass {
           kernels::ApplyLine<false>(line, pixels, input.width, input.table);
         }
       }
-      finish(sums.data(), first, rows, lo, hi);
+      finish(sums.data(), rows, lo, hi, out);
+      if (sink_ != nullptr && writes) sink_->Put(first, rows, strip.data());
     }
   }
 
@@ -243,17 +269,19 @@ class Pass {
 
   // Row 1's image of 24 bits is the row-by-row engine's result store, which keeps the bytes
   // that pad its rows as the file has them; so does this result.
-  void KeepPadding(const Input& row1, const std::uint8_t* block, int first, int count) const {
+  void KeepPadding(const Input& row1, const std::uint8_t* block, int count,
+                   const StripRows& out) const {
     const std::size_t used = static_cast<std::size_t>(width_) * 3;
     if (row1.layout.BitCount != 24 || used == stride_) return;
     for (int i = 0; i < count; ++i) {
-      std::memcpy(pixels_ + stride_ * static_cast<std::size_t>(first + i) + used,
-                  block + row1.layout.BlockRowOffset(count, i) + used, stride_ - used);
+      std::memcpy(out.Row(i) + used, block + row1.layout.BlockRowOffset(count, i) + used,
+                  stride_ - used);
     }
   }
 
   const std::vector<Input>& inputs_;
   std::uint8_t* pixels_;
+  ResultRows* sink_;
   std::size_t stride_;
   int width_;
   int height_;
@@ -265,14 +293,14 @@ class Pass {
 
 }  // namespace
 
-std::optional<int> StreamRows(const CombineRequest& request, int threads) {
+std::optional<int> StreamRows(const CombineRequest& request, int threads, ResultRows* sink) {
   const CellAccessor& cells = request.cells;
   const int rowCount = TrimmedLastRow(cells, request.lastRow);
   if (!CanStream(cells, rowCount)) return std::nullopt;
   const std::int64_t constantUnits = ConstantUnits(ConstantValue(request.constantText));
 
   std::vector<Input> inputs;
-  vcl::TBitmap* store = nullptr;
+  vcl::TDibImage shape;  // the result's, as CombineRows makes it: row 1's size, 24 or 32 bits
   for (int row = 1; row <= rowCount; ++row) {
     request.progress(row, rowCount);
     Input input;
@@ -285,11 +313,15 @@ std::optional<int> StreamRows(const CombineRequest& request, int threads) {
       input.width = input.layout.Width;
       input.height = input.layout.Height;
       input.table = rows::RowTable(cells, 1, RowPosition::kFirst, IndicesOf(input));
-      // Row 1's size and width of pixel, 24 or 32 bits, as CombineRows makes it.
-      store = request.result.Bitmap();
-      store->SetSize(0, 0);
-      store->SetPixelFormat(input.layout.BitCount == 32 ? vcl::pf32bit : vcl::pf24bit);
-      store->SetSize(input.width, input.height);
+      shape.Width = input.width;
+      shape.Height = input.height;
+      shape.BitCount = input.layout.BitCount == 32 ? 32 : 24;
+      if (sink == nullptr) {
+        vcl::TBitmap* store = request.result.Bitmap();
+        store->SetSize(0, 0);
+        store->SetPixelFormat(shape.BitCount == 32 ? vcl::pf32bit : vcl::pf24bit);
+        store->SetSize(shape.Width, shape.Height);
+      }
     } else {
       const Input& first = inputs.front();
       input.width = std::min(first.width, input.layout.Width);
@@ -301,34 +333,39 @@ std::optional<int> StreamRows(const CombineRequest& request, int threads) {
   }
 
   if (threads < 1) threads = DefaultThreads(inputs);
-  const int width = inputs.front().width;
+  const int width = shape.Width;
+  const bool wide = shape.BitCount == 32;
+  const std::optional<std::size_t> stride = vcl::dib::RowStride(shape.Width, shape.BitCount);
+  if (!stride) throw std::bad_alloc();  // as the result bitmap of that size would
+  shape.Stride = *stride;
   // Rows are written by the threads side by side: the image is unshared once, here.
-  std::uint8_t* const pixels = store->ScanLine(0);
-  const std::size_t stride = store->Image().Stride;
-  Pass pass(inputs, threads, pixels, stride);
-  const bool wide = store->BitCount() == 32;
+  std::uint8_t* const pixels = sink == nullptr ? request.result.Bitmap()->ScanLine(0) : nullptr;
+  Pass pass(inputs, threads, pixels, shape.Stride, sink);
   const auto write = [&](const auto level) {
-    return [&, level](const auto* sums, int first, int rows, std::int64_t&, std::int64_t&) {
-      for (int i = 0; i < rows; ++i) {
-        kernels::WriteRow(pixels + stride * static_cast<std::size_t>(first + i), wide,
-                          sums + static_cast<std::size_t>(width) * static_cast<std::size_t>(i),
-                          width, level);
-      }
-    };
+    return
+        [&, level](const auto* sums, int rows, std::int64_t&, std::int64_t&, const StripRows& out) {
+          for (int i = 0; i < rows; ++i) {
+            kernels::WriteRow(out.Row(i), wide,
+                              sums + static_cast<std::size_t>(width) * static_cast<std::size_t>(i),
+                              width, level);
+          }
+        };
   };
   std::int64_t lo = 0, hi = 0;
   if (!request.stretch) {
-    pass.Run(write(kernels::ClampLevel{constantUnits}), lo, hi);
+    if (sink != nullptr) sink->Begin(shape);
+    pass.Run(write(kernels::ClampLevel{constantUnits}), lo, hi, true);
     return rowCount;
   }
   pass.Run(
-      [width](const auto* sums, int, int rows, std::int64_t& low, std::int64_t& high) {
+      [width](const auto* sums, int rows, std::int64_t& low, std::int64_t& high, const StripRows&) {
         kernels::Extremes(sums, static_cast<std::size_t>(width) * static_cast<std::size_t>(rows),
                           low, high);
       },
-      lo, hi);
+      lo, hi, false);
   if (hi == lo) throw vcl::EDivByZero(vcl::msg::kDivByZero);
-  pass.Run(write(kernels::StretchLevel(lo, hi)), lo, hi);
+  if (sink != nullptr) sink->Begin(shape);
+  pass.Run(write(kernels::StretchLevel(lo, hi)), lo, hi, true);
   return rowCount;
 }
 

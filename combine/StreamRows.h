@@ -12,13 +12,17 @@
 // extremes first: the sums are made twice, once for the extremes and once to
 // write, so that no more than a strip of them is ever held.
 //
-// The result is the same bitmap as CombineRows makes. Memory: the result,
-// and per thread a strip of sums and of every input's rows (some 100s of KiB).
+// The result is the same bitmap as CombineRows makes, in the request's result
+// picture or, given a sink, strip by strip to the sink (the result picture is
+// then left alone). Memory: the result unless it goes to a sink, and per
+// thread a strip of sums, of every input's rows and of result rows (some
+// 100s of KiB).
 #pragma once
 
 #include <optional>
 
 #include "combine/CombineRows.h"
+#include "combine/ResultRows.h"
 
 namespace velmora {
 
@@ -27,7 +31,9 @@ namespace velmora {
 // pixels), unless a row before it fails: the caller then runs CombineRows on
 // the same request. The load buffer is not used: rows are read straight from
 // their files. threads < 1: one per processor, fewer for small images (one per
-// 4 MiB of input rows).
-std::optional<int> StreamRows(const CombineRequest& request, int threads);
+// 4 MiB of input rows). A sink gets Begin (for a stretch, after the extremes
+// are known) and then every strip.
+std::optional<int> StreamRows(const CombineRequest& request, int threads,
+                              ResultRows* sink = nullptr);
 
 }  // namespace velmora

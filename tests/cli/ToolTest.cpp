@@ -37,14 +37,7 @@ class ToolTest : public ::testing::Test {
     }
     return greys;
   }
-  std::vector<std::string> FolderEntries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
-      names.push_back(Utf8Of(entry.path().filename()));
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> FolderEntries() const { return folder_.Entries(); }
 
   TempFolder folder_;   // inputs and outputs
   TempFolder scratch_;  // the child's captured output

@@ -510,19 +510,27 @@ GreyImage KeptBy(GreyLayout layout, GreyImage picture) {
   return picture;
 }
 
-// Runs the rows row by row, then streamed on each thread count: the same result bytes.
+// Runs the rows row by row, then streamed on each thread count, into the
+// result picture and straight into a file: the same result bytes.
 void ExpectStreamingGivesTheRowByRowBytes(const std::function<void(EngineRun&)>& setUp,
                                           std::initializer_list<int> threadCounts) {
   EngineRun rowByRow;
   setUp(rowByRow);
   ASSERT_NO_THROW(rowByRow.Run());
+  const std::vector<std::uint8_t> expected = SavedBytes(rowByRow.Result());
+  TempFolder folder;
   for (const int threads : threadCounts) {
     EngineRun streamed;
     setUp(streamed.Streaming(threads));
     ASSERT_NO_THROW(streamed.Run());
     EXPECT_TRUE(streamed.Streamed());
-    EXPECT_EQ(SavedBytes(streamed.Result()), SavedBytes(rowByRow.Result()))
-        << threads << " threads";
+    EXPECT_EQ(SavedBytes(streamed.Result()), expected) << threads << " threads";
+    const std::string output = folder.File("streamed.bmp");
+    EngineRun intoFile;
+    setUp(intoFile.StreamingInto(threads, output));
+    ASSERT_NO_THROW(intoFile.Run());
+    EXPECT_TRUE(intoFile.Streamed());
+    EXPECT_EQ(test_support::ReadBytes(output), expected) << threads << " threads, into a file";
   }
 }
 
@@ -613,14 +621,8 @@ TEST(StreamRowsTest, RowOnesPaddingBytesStayAsTheFileHasThem) {
         GreyImage::Drawn(3, 70, [](int x, int y) { return x + y; }), layout);
     for (std::size_t row = 0; row < 70; ++row) bytes[54 + row * 12 + 9] = 0xA0 + row % 16;
     const std::string file = folder.Write("padded.bmp", bytes);
-    EngineRun rowByRow;
-    rowByRow.Row(1, "0.5", file).Row(2, "0.25", file);
-    ASSERT_NO_THROW(rowByRow.Run());
-    EngineRun streamed;
-    streamed.Streaming(3).Row(1, "0.5", file).Row(2, "0.25", file);
-    ASSERT_NO_THROW(streamed.Run());
-    EXPECT_TRUE(streamed.Streamed());
-    EXPECT_EQ(SavedBytes(streamed.Result()), SavedBytes(rowByRow.Result()));
+    ExpectStreamingGivesTheRowByRowBytes(
+        [&](EngineRun& run) { run.Row(1, "0.5", file).Row(2, "0.25", file); }, {3});
   }
 }
 

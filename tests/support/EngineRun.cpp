@@ -35,6 +35,12 @@ EngineRun& EngineRun::Streaming(int threads) {
   return *this;
 }
 
+EngineRun& EngineRun::StreamingInto(int threads, std::string output) {
+  threads_ = threads;
+  output_ = std::move(output);
+  return *this;
+}
+
 void EngineRun::Run() {
   progress_.clear();
   streamed_ = false;
@@ -56,7 +62,11 @@ void EngineRun::Run() {
   };
   if (threads_ > 0) {
     streamed_ = true;  // also when it stops on an error
-    if (const std::optional<int> lastRow = velmora::StreamRows(request, threads_)) {
+    std::optional<velmora::ResultBitmapFile> file;
+    if (!output_.empty()) file.emplace(output_);
+    if (const std::optional<int> lastRow =
+            velmora::StreamRows(request, threads_, file ? &*file : nullptr)) {
+      if (file) file->Commit();
       lastRow_ = *lastRow;
       return;
     }

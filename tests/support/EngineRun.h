@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "combine/CombineRows.h"
+#include "combine/ResultFile.h"
 #include "combine/StreamRows.h"
 #include "vcl/graphics/Graphics.h"
 
@@ -31,6 +32,9 @@ class EngineRun {
   // Through StreamRows on that many threads, and CombineRows where it
   // declines, as velmora-cli runs.
   EngineRun& Streaming(int threads);
+  // The same, the streamed result going straight into the BMP file `output`
+  // (as velmora-cli writes a BMP) instead of Result().
+  EngineRun& StreamingInto(int threads, std::string output);
 
   // Runs; the rows given set LastRow unless LastRow() was called.
   void Run();
@@ -53,7 +57,8 @@ class EngineRun {
   bool lastRowSet_ = false;
   std::string constant_;
   bool stretch_ = false;
-  int threads_ = 0;  // 0: row by row
+  int threads_ = 0;     // 0: row by row
+  std::string output_;  // "": streamed into result_
   bool streamed_ = false;
   vcl::TPicture result_;
   vcl::TPicture loadBuffer_;

@@ -1,5 +1,6 @@
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 #include <stdexcept>
@@ -42,6 +43,15 @@ std::string TempFolder::Write(const std::string& name,
 std::string TempFolder::Bmp(const std::string& name, const GreyImage& image,
                             GreyLayout layout) const {
   return Write(name, EncodeBmp(image, layout));
+}
+
+std::vector<std::string> TempFolder::Entries() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(native_)) {
+    names.push_back(Utf8Of(entry.path().filename()));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string TempFolder::MakeFolder(const std::string& name) const {

@@ -36,6 +36,8 @@ class TempFolder {
   std::string Bmp(const std::string& name, const GreyImage& image,
                   GreyLayout layout = GreyLayout::k24) const;
   std::string MakeFolder(const std::string& name) const;
+  // The names of the folder's entries, sorted.
+  std::vector<std::string> Entries() const;
   // A copy of the built test plug-in <plugin>.spi, named `fileName` (default <plugin>.spi).
   std::string AddPlugin(const std::string& plugin, const std::string& fileName = "") const;
 

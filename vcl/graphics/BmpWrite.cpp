@@ -68,21 +68,25 @@ std::vector<std::uint8_t> EncodeInfoBlock(const TDibImage& image, bool topDown) 
   return block;
 }
 
-void WriteBitmapFile(const TDibImage& image, TStream& stream) {
+std::vector<std::uint8_t> EncodeFileStart(const TDibImage& image) {
   const std::vector<std::uint8_t> info = EncodeInfoBlock(image, false);
   const std::size_t pixelBytes = image.Stride * static_cast<std::size_t>(image.Height);
   const std::uint32_t pixelOffset = static_cast<std::uint32_t>(14 + info.size());
-  std::vector<std::uint8_t> header;
-  LittleEndianWriter w(header);
+  std::vector<std::uint8_t> start;
+  LittleEndianWriter w(start);
   w.U8('B');
   w.U8('M');
   w.U32(static_cast<std::uint32_t>(pixelOffset + pixelBytes));
   w.U32(0);  // reserved
   w.U32(pixelOffset);
-  header.insert(header.end(), info.begin(), info.end());
+  start.insert(start.end(), info.begin(), info.end());
+  return start;
+}
+
+void WriteBitmapFile(const TDibImage& image, TStream& stream) {
+  std::vector<std::uint8_t> block = EncodeFileStart(image);
   // The rows go out bottom-up in blocks of many rows, not one write a row:
   // on a file stream every write is a call into the system.
-  std::vector<std::uint8_t>& block = header;
   const std::size_t rowsPerBlock =
       image.Stride == 0 ? 0 : std::max<std::size_t>(1, kWriteBlockBytes / image.Stride);
   block.reserve(block.size() + rowsPerBlock * image.Stride);

@@ -15,6 +15,11 @@ namespace vcl::bmp {
 
 void WriteBitmapFile(const TDibImage& image, TStream& stream);
 
+// What such a file holds before the pixels: the file header, the info header
+// and the masks or the colour table. Takes the image's size, depth, masks,
+// table and stride; not its pixels.
+std::vector<std::uint8_t> EncodeFileStart(const TDibImage& image);
+
 // The 40-byte info header followed by the masks or the colour table, as the
 // file holds it and StretchDIBits takes it; topDown gives a negative height
 // (the rows of a TDibImage in memory).
