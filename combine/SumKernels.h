@@ -170,6 +170,15 @@ void AddLineGroup(Sum* sums, const PixelIndices::Line* lines, const std::int32_t
   }
 }
 
+// How many lines of one step a sweep takes at most, as many as stay fast
+// with the registers there are: the pointers of lines of wider pixels each
+// move by their step, and 32-bit x86 has seven general registers, not 15.
+constexpr int MostLinesASweep(int step) {
+  constexpr bool kManyRegisters = sizeof(void*) == 8;
+  if (step == 1) return kManyRegisters ? 8 : 4;
+  return kManyRegisters ? 4 : 2;
+}
+
 // count (at least 1) lines of any steps, each step's lines next to each other
 // (tables as AddLineGroup takes them): the first group sets the sums when
 // kStart.
@@ -180,9 +189,8 @@ void AddLines(Sum* sums, const PixelIndices::Line* lines, const std::int32_t* ta
   for (int k = 0; k < count;) {
     int run = 1;
     while (k + run < count && lines[k + run].Step == lines[k].Step) ++run;
-    // The pointers of lines of wider pixels each move by their step: eight of
-    // them no longer fit the registers, four do.
-    const int group = run >= 8 && lines[k].Step == 1 ? 8 : run >= 4 ? 4 : run;
+    const int most = std::min(run, MostLinesASweep(lines[k].Step));
+    const int group = most >= 8 ? 8 : most >= 4 ? 4 : most;
     if (start) {
       AddLineGroup<Sum, true>(sums, lines + k, tables + 256 * k, group, width);
     } else {
