@@ -225,11 +225,14 @@ class Pass {
     for (int taken = next++; taken < strips_ && !stop; taken = next++) {
       const int first = (strips_ - 1 - taken) * stripRows_;
       const int rows = std::min(stripRows_, height_ - first);
-      const StripRows out =
-          sink_ == nullptr ? StripRows{pixels_ + stride_ * static_cast<std::size_t>(first),
-                                       static_cast<std::ptrdiff_t>(stride_)}
-                           : StripRows{strip.data() + stride_ * static_cast<std::size_t>(rows - 1),
-                                       -static_cast<std::ptrdiff_t>(stride_)};
+      StripRows out{nullptr, 0};  // none while the extremes are made
+      if (writes && sink_ == nullptr) {
+        out = {pixels_ + stride_ * static_cast<std::size_t>(first),
+               static_cast<std::ptrdiff_t>(stride_)};
+      } else if (writes) {
+        out = {strip.data() + stride_ * static_cast<std::size_t>(rows - 1),
+               -static_cast<std::ptrdiff_t>(stride_)};
+      }
       for (std::size_t k = 0; k < inputs_.size(); ++k) {
         const int count = RowsOf(inputs_[k], first, rows);
         if (count <= 0) continue;

@@ -14,12 +14,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "combine/CombineRows.h"
+#include "combine/ResultFile.h"
 #include "combine/StreamRows.h"
 #include "tests/fuzz/FuzzOutcome.h"
 #include "tests/support/TempFolder.h"
@@ -151,6 +153,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!streamedLastRow) continue;
     Check(!failed && *streamedLastRow == lastRow);
     Check(SavedBytes(streamed) == SavedBytes(result));
+    // And straight into a BMP file, as velmora-cli writes one.
+    const std::string output = FileInFolder("streamed.bmp");
+    velmora::ResultBitmapFile file(output);
+    Check(velmora::StreamRows(request(streamed), threads, &file) == lastRow);
+    file.Commit();
+    std::ifstream written(output, std::ios::binary);
+    Check(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(written), {}) ==
+          SavedBytes(result));
   }
   const bool allLoad =
       std::all_of(rows.begin(), rows.end(), [](const Row& r) { return r.image != nullptr; });
