@@ -14,16 +14,27 @@ bool IsConsole(HANDLE handle) {
   return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
 }
 
+// The C run-time's split of the wide command line (what a wmain gets), which no header declares.
+struct StartupInfo {
+  int newMode;
+};
+extern "C" int __cdecl __wgetmainargs(int* count, wchar_t*** arguments, wchar_t*** environment,
+                                      int expandWildcards, StartupInfo* startup);
+
 }  // namespace
 
-// argv holds the ANSI code page's texts; the wide command line holds every name.
+// argv holds the ANSI code page's texts; the wide arguments hold every name. They are split by
+// the same rules as argv (no wildcards expanded), by the C run-time rather than by
+// CommandLineToArgvW, which would load the shell's DLL and with it the window libraries.
 std::vector<std::string> CommandLineArguments(int, char**) {
   int count = 0;
-  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  wchar_t** wide = nullptr;
+  wchar_t** environment = nullptr;
+  StartupInfo startup{};
+  __wgetmainargs(&count, &wide, &environment, 0, &startup);
   std::vector<std::string> arguments;
   if (wide == nullptr) return arguments;
   for (int i = 1; i < count; ++i) arguments.push_back(vcl::WideToUtf8(wide[i]));
-  LocalFree(wide);
   return arguments;
 }
 

@@ -7,6 +7,7 @@
 #        VELMORA_NO_DISPLAY   1: a program without windows on the screen (ctest sets it for
 #                             tests without NEEDS_DISPLAY); it runs in the headless prefix
 #                             $VELMORA_WINEPREFIX-headless, away from any display
+#        VELMORA_WINEDEBUG    Wine's trace channels for the run, on stderr (default: none)
 set -uo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -22,9 +23,10 @@ else
     export DISPLAY="$VELMORA_TEST_DISPLAY"
   fi
 fi
+export WINEARCH=win32 WINEDEBUG="${VELMORA_WINEDEBUG:--all}"
 # No debugger on an unhandled exception: winedbg would wait for a user, and the program should
 # end with its exception code (an access violation exits with 5, the code's low byte).
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=;winedbg.exe=d"
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winedbg.exe=d"
 
 # Wine itself (not the Windows program: its faults end it with a Windows exit code) now and
 # then dies of a Linux signal while a process shuts down, or hangs, mostly when many Wine

@@ -27,7 +27,8 @@ constexpr std::uint8_t HighByte(std::uint16_t sample) {
   return static_cast<std::uint8_t>(sample >> 8);
 }
 
-// The backend's state for the life of an ImageFormats (COM and the imaging factory on Windows).
+// The backend's state for the life of an ImageFormats (on Windows COM and the imaging factory,
+// started by the first image read or written).
 class CodecRuntime {
  public:
   CodecRuntime();

@@ -39,10 +39,22 @@ class Com {
   T* pointer_ = nullptr;
 };
 
-// The thread's COM initialisation and the imaging factory, for the life of the runtime.
+// The thread's COM initialisation and the imaging factory, for the life of the runtime. A
+// runtime only opens them; the first image read or written starts them, so that a run on
+// bitmaps alone never loads COM and the imaging component.
+enum class Imaging { kClosed, kOpen, kStarted };
+Imaging gImaging = Imaging::kClosed;
 bool gComInitialised = false;
 IWICImagingFactory* gFactory = nullptr;
 HRESULT gFactoryResult = E_FAIL;
+
+void StartImaging() {
+  gImaging = Imaging::kStarted;
+  const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  gComInitialised = SUCCEEDED(init);  // S_FALSE too: each success is balanced by an uninit
+  gFactoryResult = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                    IID_IWICImagingFactory, reinterpret_cast<void**>(&gFactory));
+}
 
 std::string Hex(HRESULT result) {
   char text[16];
@@ -55,6 +67,7 @@ void Check(HRESULT result, ImageKind kind) {
 }
 
 IWICImagingFactory& Factory(ImageKind kind) {
+  if (gImaging == Imaging::kOpen) StartImaging();
   Check(gFactoryResult, kind);
   return *gFactory;
 }
@@ -140,12 +153,7 @@ void CopyPixels(IWICBitmapSource& frame, const SourceFormat& source, UINT width,
 
 }  // namespace
 
-CodecRuntime::CodecRuntime() {
-  const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  gComInitialised = SUCCEEDED(init);  // S_FALSE too: each success is balanced by an uninit
-  gFactoryResult = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                    IID_IWICImagingFactory, reinterpret_cast<void**>(&gFactory));
-}
+CodecRuntime::CodecRuntime() { gImaging = Imaging::kOpen; }
 
 CodecRuntime::~CodecRuntime() {
   if (gFactory != nullptr) gFactory->Release();
@@ -153,6 +161,7 @@ CodecRuntime::~CodecRuntime() {
   gFactoryResult = E_FAIL;
   if (gComInitialised) CoUninitialize();
   gComInitialised = false;
+  gImaging = Imaging::kClosed;
 }
 
 void DecodeImage(ImageKind kind, const std::uint8_t* data, std::size_t size, vcl::TBitmap& bitmap) {

@@ -46,7 +46,8 @@ VELMORA_FORMAT_IMAGE(TGifImage, kGif);
 #undef VELMORA_FORMAT_IMAGE
 
 // The formats' registrations for as long as it lives: png; jpg, jpeg, jpe; tif, tiff; gif.
-// On Windows it also holds the thread's COM initialisation, which the imaging component needs.
+// On Windows it also holds the thread's COM initialisation, which the imaging component needs,
+// from the first image read or written.
 // One at a time, on the thread that loads the files.
 class ImageFormats {
  public:

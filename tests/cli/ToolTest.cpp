@@ -105,6 +105,31 @@ TEST_F(ToolTest, UsageErrorsExitTwoWithOneLineAndAPointerToHelpAndWriteNothing) 
   }
 }
 
+// Each argument arrives whole and unchanged, whatever it holds: the option's value comes back in
+// the message. On Windows the child's command line quotes them as CommandLineToArgvW reads it.
+TEST_F(ToolTest, ArgumentsArriveWholeAndUnchanged) {
+  const std::string input = folder_.Bmp("a.bmp", Ramp());
+  const std::string output = folder_.File("r.bmp");
+  const char* const values[] = {
+      "two words",
+      "tab\tand  spaces ",
+      "a \"quoted\" word",
+      "backslash \\\" before a quote",
+      "C:\\folder\\",
+      "two\\\\",
+      "\\\\server\\share\\\"",
+      "画像 ファイル",
+      "한국어 Ελληνικά",  // beyond the ANSI code page of a Japanese or Western system
+  };
+  for (const char* value : values) {
+    SCOPED_TRACE(value);
+    const ChildResult result = Run({"-o", output, "--format", value, "1", input}, kEnglish);
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_EQ(result.Err, "velmora-cli: no output format '" + std::string(value) +
+                              "' (bmp, png, tiff)\nTry 'velmora-cli --help'.\n");
+  }
+}
+
 TEST_F(ToolTest, TheLanguageFollowsTheLocaleVariables) {
   const std::string output = folder_.File("r.bmp");
   const Arguments arguments = {"-o", output, "1", folder_.File("missing.bmp")};
