@@ -25,8 +25,10 @@
 #   --inputs-tool PATH   the generator (default build/linux/bench/velmora-bench-inputs)
 #   --peers DIR          the peers' scripts (default ../shared/bench beside the repo)
 #   --wine-cli PATH      also time the 32-bit Windows build under Wine (velmora32 and
-#                        velmora32-1, on one thread) against the native one; WINEPREFIX
-#                        as for wine (a wineserver already running spares its start-up)
+#                        velmora32-1, on one thread) against the native one, and each
+#                        build's start-up alone (start32, start: --version), to show the
+#                        ratio of the work without it; WINEPREFIX as for wine (a
+#                        wineserver already running spares its start-up)
 #   --only "A B ..."     commands to time (velmora floor and peer names)
 #   --out DIR            where the results are written (default: a new folder in TMPDIR);
 #                        on a tmpfs (/dev/shm) the disk's writeback of velmora-cli's and
@@ -101,6 +103,9 @@ if [ -n "$wine_cli" ]; then
   wine_cmd=(wine "$wine_cli" -q -o "$(winpath "$out/velmora32.bmp")" -c "$constant" "${wine_pairs[@]}")
   command[velmora32]=$(q "${wine_cmd[@]}")
   command[velmora32-1]=$(q "${wine_cmd[@]}" --threads 1)
+  # Start-up alone: each build printing its version and ending.
+  command[start32]=$(q wine "$wine_cli" --version)
+  command[start]=$(q "$cli" --version)
 fi
 command[floor]="cat $(q "${inputs[@]}")>/dev/null; head -c $result_size /dev/zero > $(q "$out/floor.bmp")"
 py=/usr/bin/python3
@@ -124,7 +129,7 @@ for peer in "${peer_list[@]}"; do
   esac
 done
 names=(velmora velmora1 floor "${peer_list[@]}")
-[ -n "$wine_cli" ] && names+=(velmora32 velmora32-1)
+[ -n "$wine_cli" ] && names+=(velmora32 velmora32-1 start32 start)
 if [ -n "$only" ]; then names=($only); fi
 for name in "${names[@]}"; do
   [ -n "${command[$name]:-}" ] || { echo "compare.sh: no command $name (not installed?)" >&2; exit 1; }
@@ -166,13 +171,15 @@ ratios() {  # ratios A B: per round A/B
 printf '\n%-16s %10s %10s %14s\n' command "median s" "min s" "x velmora"
 for name in "${names[@]}"; do
   [ -n "${times[$name]:-}" ] || continue
-  ratio=$(ratios "$name" velmora | median)
+  ratio=-
+  [ -n "${times[velmora]:-}" ] && ratio=$(ratios "$name" velmora | median)
   printf '%-16s %10s %10s %14s\n' "$name" "$(echo "${times[$name]}" | median)" \
     "$(echo "${times[$name]}" | minimum)" "$ratio"
 done
 echo
 if [ -n "${times[floor]:-}" ]; then
-  echo "velmora-cli / I/O floor (median of per-round ratios): $(ratios velmora floor | median)"
+  [ -n "${times[velmora]:-}" ] &&
+    echo "velmora-cli / I/O floor (median of per-round ratios): $(ratios velmora floor | median)"
   [ -n "${times[velmora1]:-}" ] &&
     echo "velmora-cli --threads 1 / I/O floor (median of per-round ratios): $(ratios velmora1 floor | median)"
 fi
@@ -191,6 +198,23 @@ if [ -n "${times[velmora32]:-}" ]; then
   echo "velmora-cli.exe under Wine / velmora-cli (median of per-round ratios): $(ratios velmora32 velmora | median)"
   [ -n "${times[velmora32-1]:-}" ] && [ -n "${times[velmora1]:-}" ] &&
     echo "velmora-cli.exe --threads 1 under Wine / velmora-cli --threads 1 (median of per-round ratios): $(ratios velmora32-1 velmora1 | median)"
+  if [ -n "${times[start32]:-}" ] && [ -n "${times[start]:-}" ]; then
+    # The work of a run without each build's start-up: Wine's own start of a process is
+    # tens of milliseconds whatever the program (see the README).
+    work() {  # work RUN START: per round RUN - START
+      paste -d' ' <(echo "${times[$1]}" | tr ' ' '\n' | grep .) <(echo "${times[$2]}" | tr ' ' '\n' | grep .) |
+        awk '{ printf "%.4f ", $1 - $2 }'
+    }
+    echo "start-up (--version): velmora-cli.exe under Wine $(echo "${times[start32]}" | median) s," \
+      "velmora-cli $(echo "${times[start]}" | median) s"
+    work_ratio() {  # work_ratio WINE_RUN NATIVE_RUN: median per-round ratio of the work
+      paste -d' ' <(work "$1" start32 | tr ' ' '\n' | grep .) <(work "$2" start | tr ' ' '\n' | grep .) |
+        awk '{ printf "%.4f ", $1 / $2 }' | median
+    }
+    echo "the same without start-up (median of per-round ratios): $(work_ratio velmora32 velmora)"
+    [ -n "${times[velmora32-1]:-}" ] && [ -n "${times[velmora1]:-}" ] &&
+      echo "the same on one thread without start-up: $(work_ratio velmora32-1 velmora1)"
+  fi
   [ -f "$out/velmora32.bmp" ] && { cmp -s "$out/velmora32.bmp" "$out/velmora.bmp" &&
     echo "velmora-cli.exe's result: the same bytes" || echo "velmora-cli.exe's result DIFFERS"; }
 fi
