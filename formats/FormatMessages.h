@@ -14,6 +14,7 @@ inline constexpr const char* kNoImage = "画像がありません";
 inline constexpr const char* kColorModel = "色の表し方 %d には対応していません";
 inline constexpr const char* kSampleBits = "1 サンプルあたり %d ビットには対応していません";
 inline constexpr const char* kSampleCount = "1 ピクセルあたり %d サンプルには対応していません";
+inline constexpr const char* kBlockTooLarge = "ストリップかタイルの 1 行が大きすぎます (%d バイト)";
 inline constexpr const char* kEmptyImage = "幅か高さが 0 の画像は %s ファイルにできません";
 inline constexpr const char* kDecoderError = "画像コンポーネントがエラー %s を返しました";
 

@@ -146,6 +146,11 @@ Layout ReadLayout(TIFF* tiff, const TiffFile& file) {
   return layout;
 }
 
+// Interleaved samples come in one plane, separate ones in a plane per colour sample.
+int PlanesOf(const Layout& layout) {
+  return layout.planar == PLANARCONFIG_CONTIG ? 1 : layout.colors;
+}
+
 // Sample `index` of a row of packed samples (most significant bits first).
 std::uint32_t SampleAt(const std::uint8_t* row, std::size_t index, int bits) {
   if (bits == 8) return row[index];
@@ -192,8 +197,15 @@ void ConvertPixels(const Layout& layout, const std::uint8_t* const planes[3], st
 struct Blocks {
   std::uint32_t width = 0, length = 0;  // pixels of one block
   std::uint32_t across = 1, down = 0;   // blocks per plane
+  std::uint32_t rowsRead = 0;           // rows of a block that lie in the image, at most
   tmsize_t rowBytes = 0, bytes = 0;     // of one plane's block
+  tmsize_t readBytes = 0;               // of one plane's block: its rows that lie in the image
 };
+
+// What the blocks of all planes may take while one is decoded: as much as an image of the size
+// limit needs with four 16-bit samples a pixel. A few bytes can claim thousands of samples a
+// pixel or a tile far wider than the image; decoded whole, such a block would take gigabytes.
+std::uint64_t BlockByteLimit() { return static_cast<std::uint64_t>(PixelLimit()) * 8; }
 
 Blocks BlocksOf(TIFF* tiff, const Layout& layout, const TiffFile& file) {
   Blocks blocks;
@@ -214,15 +226,21 @@ Blocks BlocksOf(TIFF* tiff, const Layout& layout, const TiffFile& file) {
     blocks.bytes = TIFFStripSize(tiff);
   }
   blocks.down = (layout.height + blocks.length - 1) / blocks.length;
+  blocks.rowsRead = std::min(blocks.length, layout.height);
+  if (blocks.rowBytes <= 0 || blocks.bytes <= 0) Fail(file);
+  const std::uint64_t rowBytes = static_cast<std::uint64_t>(blocks.rowBytes);
+  const std::uint64_t rowsOfPlanes =
+      std::uint64_t{std::max<std::uint32_t>(blocks.rowsRead, 1)} * PlanesOf(layout);
+  if (rowBytes > BlockByteLimit() / rowsOfPlanes)
+    RaiseInvalid(ImageKind::kTiff,
+                 vcl::Format(msg::kBlockTooLarge, {static_cast<std::int64_t>(rowBytes)}));
   // Every row of a block, as the layout counts it, must lie within what libtiff decodes.
   const std::uint64_t samplesPerRow =
       std::uint64_t{blocks.width} * (layout.planar == PLANARCONFIG_CONTIG ? layout.samples : 1);
   const std::uint64_t needed = (samplesPerRow * layout.bits + 7) / 8;
-  if (blocks.rowBytes <= 0 || blocks.bytes <= 0 ||
-      static_cast<std::uint64_t>(blocks.rowBytes) < needed ||
-      static_cast<std::uint64_t>(blocks.bytes) <
-          static_cast<std::uint64_t>(blocks.rowBytes) * std::min(blocks.length, layout.height))
+  if (rowBytes < needed || static_cast<std::uint64_t>(blocks.bytes) < rowBytes * blocks.rowsRead)
     Fail(file);
+  blocks.readBytes = static_cast<tmsize_t>(rowBytes * blocks.rowsRead);
   return blocks;
 }
 
@@ -247,12 +265,13 @@ void DecodeTiff(const std::uint8_t* data, std::size_t size, vcl::TBitmap& bitmap
   const Layout layout = ReadLayout(tiff.Get(), file);
   PrepareBitmap(bitmap, ImageKind::kTiff, layout.width, layout.height);
   const Blocks blocks = BlocksOf(tiff.Get(), layout, file);
-  const int planes = layout.planar == PLANARCONFIG_CONTIG ? 1 : layout.colors;
+  const int planes = PlanesOf(layout);
+  // Only a block's rows within the image are decoded (libtiff stops at the size it is given).
   // Not cleared as a whole: a block that a small file cannot fill keeps its pages untouched
   // until libtiff fails; only the part of each row that is read is (ClearReadPart).
   std::vector<std::unique_ptr<std::uint8_t[]>> buffers;
   for (int p = 0; p < planes; ++p)
-    buffers.emplace_back(new std::uint8_t[static_cast<std::size_t>(blocks.bytes)]);
+    buffers.emplace_back(new std::uint8_t[static_cast<std::size_t>(blocks.readBytes)]);
   // What is read of each row of a block: the block's own width, cut at the image's right edge.
   const std::uint64_t samplesPerPixel =
       layout.planar == PLANARCONFIG_CONTIG ? layout.samples : std::uint16_t{1};
@@ -272,10 +291,11 @@ void DecodeTiff(const std::uint8_t* data, std::size_t size, vcl::TBitmap& bitmap
         const std::uint32_t block =
             down * blocks.across + across + std::uint32_t(p) * blocksPerPlane;
         ClearReadPart(buffers[p].get(), blocks, rows, readBytes);
+        const tmsize_t wanted = blocks.rowBytes * tmsize_t(rows);
         const tmsize_t got =
-            tiled ? TIFFReadEncodedTile(tiff.Get(), block, buffers[p].get(), blocks.bytes)
-                  : TIFFReadEncodedStrip(tiff.Get(), block, buffers[p].get(), blocks.bytes);
-        if (got < 0 || got < blocks.rowBytes * tmsize_t(rows)) Fail(file);
+            tiled ? TIFFReadEncodedTile(tiff.Get(), block, buffers[p].get(), wanted)
+                  : TIFFReadEncodedStrip(tiff.Get(), block, buffers[p].get(), wanted);
+        if (got < 0 || got < wanted) Fail(file);
       }
       for (std::uint32_t r = 0; r < rows; ++r) {
         const std::uint8_t* rowStarts[3] = {};

@@ -33,7 +33,9 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-constexpr int kMaxPixels = 1 << 16;  // larger images would spend the run on copying
+// Larger images would spend the run on copying; a side of 0 counts as 1, as in the readers'
+// limit, or a bitmap of no columns and 2^27 rows takes 40 s through the four engine runs.
+constexpr std::int64_t kMaxPixels = 1 << 16;
 constexpr const char* kCoefficients[] = {"1", "-1", "0.5", "2"};
 constexpr std::int64_t kUnits[] = {256, -256, 128, 512};  // 256 x the coefficients
 
@@ -105,7 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     at += length;
     row.units = kUnits[(data[1] >> (2 * i)) & 3];
     row.image = Load(row.file);
-    if (row.image && std::int64_t{row.image->Width()} * row.image->Height() > kMaxPixels) return 0;
+    if (row.image &&
+        std::int64_t{std::max(row.image->Width(), 1)} * std::max(row.image->Height(), 1) >
+            kMaxPixels)
+      return 0;
     row.path = FileInFolder("row" + std::to_string(i + 1) + ".bmp");
     std::ofstream(row.path, std::ios::binary)
         .write(reinterpret_cast<const char*>(row.file.data()),
