@@ -87,6 +87,7 @@ const Entry kTable[] = {
     {formats::msg::kColorModel, "colour model %d is not supported"},
     {formats::msg::kSampleBits, "%d bits per sample are not supported"},
     {formats::msg::kSampleCount, "%d samples per pixel are not supported"},
+    {formats::msg::kBlockTooLarge, "a row of a strip or tile is too large (%d bytes)"},
     {formats::msg::kEmptyImage, "an image of width or height 0 cannot be a %s file"},
     {formats::msg::kDecoderError, "the imaging component returned error %s"},
     // The tool.
