@@ -146,9 +146,13 @@ Layout ReadLayout(TIFF* tiff, const TiffFile& file) {
   return layout;
 }
 
-// Interleaved samples come in one plane, separate ones in a plane per colour sample.
+// Interleaved samples come in one plane, all of a pixel's samples side by side; separate ones in
+// a plane per colour sample, one sample a pixel.
 int PlanesOf(const Layout& layout) {
   return layout.planar == PLANARCONFIG_CONTIG ? 1 : layout.colors;
+}
+std::uint64_t SamplesPerPlanePixel(const Layout& layout) {
+  return layout.planar == PLANARCONFIG_CONTIG ? layout.samples : 1;
 }
 
 // Sample `index` of a row of packed samples (most significant bits first).
@@ -197,14 +201,14 @@ void ConvertPixels(const Layout& layout, const std::uint8_t* const planes[3], st
 struct Blocks {
   std::uint32_t width = 0, length = 0;  // pixels of one block
   std::uint32_t across = 1, down = 0;   // blocks per plane
-  std::uint32_t rowsRead = 0;           // rows of a block that lie in the image, at most
   tmsize_t rowBytes = 0, bytes = 0;     // of one plane's block
-  tmsize_t readBytes = 0;               // of one plane's block: its rows that lie in the image
+  tmsize_t bufferBytes = 0;             // of one plane's block: its rows that can lie in the image
 };
 
 // What the blocks of all planes may take while one is decoded: as much as an image of the size
 // limit needs with four 16-bit samples a pixel. A few bytes can claim thousands of samples a
-// pixel or a tile far wider than the image; decoded whole, such a block would take gigabytes.
+// pixel or a tile far wider than the image; even its rows within the image would then take
+// gigabytes.
 std::uint64_t BlockByteLimit() { return static_cast<std::uint64_t>(PixelLimit()) * 8; }
 
 Blocks BlocksOf(TIFF* tiff, const Layout& layout, const TiffFile& file) {
@@ -226,21 +230,20 @@ Blocks BlocksOf(TIFF* tiff, const Layout& layout, const TiffFile& file) {
     blocks.bytes = TIFFStripSize(tiff);
   }
   blocks.down = (layout.height + blocks.length - 1) / blocks.length;
-  blocks.rowsRead = std::min(blocks.length, layout.height);
+  const std::uint32_t rowsInImage = std::min(blocks.length, layout.height);
   if (blocks.rowBytes <= 0 || blocks.bytes <= 0) Fail(file);
   const std::uint64_t rowBytes = static_cast<std::uint64_t>(blocks.rowBytes);
   const std::uint64_t rowsOfPlanes =
-      std::uint64_t{std::max<std::uint32_t>(blocks.rowsRead, 1)} * PlanesOf(layout);
+      std::uint64_t{std::max<std::uint32_t>(rowsInImage, 1)} * PlanesOf(layout);
   if (rowBytes > BlockByteLimit() / rowsOfPlanes)
     RaiseInvalid(ImageKind::kTiff,
                  vcl::Format(msg::kBlockTooLarge, {static_cast<std::int64_t>(rowBytes)}));
   // Every row of a block, as the layout counts it, must lie within what libtiff decodes.
-  const std::uint64_t samplesPerRow =
-      std::uint64_t{blocks.width} * (layout.planar == PLANARCONFIG_CONTIG ? layout.samples : 1);
+  const std::uint64_t samplesPerRow = std::uint64_t{blocks.width} * SamplesPerPlanePixel(layout);
   const std::uint64_t needed = (samplesPerRow * layout.bits + 7) / 8;
-  if (rowBytes < needed || static_cast<std::uint64_t>(blocks.bytes) < rowBytes * blocks.rowsRead)
+  if (rowBytes < needed || static_cast<std::uint64_t>(blocks.bytes) < rowBytes * rowsInImage)
     Fail(file);
-  blocks.readBytes = static_cast<tmsize_t>(rowBytes * blocks.rowsRead);
+  blocks.bufferBytes = static_cast<tmsize_t>(rowBytes * rowsInImage);
   return blocks;
 }
 
@@ -271,10 +274,9 @@ void DecodeTiff(const std::uint8_t* data, std::size_t size, vcl::TBitmap& bitmap
   // until libtiff fails; only the part of each row that is read is (ClearReadPart).
   std::vector<std::unique_ptr<std::uint8_t[]>> buffers;
   for (int p = 0; p < planes; ++p)
-    buffers.emplace_back(new std::uint8_t[static_cast<std::size_t>(blocks.readBytes)]);
+    buffers.emplace_back(new std::uint8_t[static_cast<std::size_t>(blocks.bufferBytes)]);
   // What is read of each row of a block: the block's own width, cut at the image's right edge.
-  const std::uint64_t samplesPerPixel =
-      layout.planar == PLANARCONFIG_CONTIG ? layout.samples : std::uint16_t{1};
+  const std::uint64_t samplesPerPixel = SamplesPerPlanePixel(layout);
   const auto bytesFor = [&](std::uint32_t pixels) {
     return static_cast<std::size_t>((pixels * samplesPerPixel * layout.bits + 7) / 8);
   };

@@ -77,9 +77,9 @@ std::string TiffFile(const Tags& tags, const std::vector<std::uint8_t>& data) {
   return out;
 }
 
-// A block is decoded whole before its pixels are taken. A few bytes may claim thousands of
-// samples a pixel, or tiles far longer than the image: the first must be refused before
-// gigabytes are asked for, the second decodes only its rows within the image.
+// A block's rows are decoded together before their pixels are taken. A few bytes may claim
+// thousands of samples a pixel, or tiles far longer than the image: the first must be refused
+// before gigabytes are asked for, the second decodes only its rows within the image.
 TEST(TiffReader, BlocksFarLargerThanTheirImage) {
   const velmora::formats::ImageFormats formats;
   TempFolder folder;
